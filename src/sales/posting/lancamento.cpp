@@ -1342,9 +1342,9 @@ void ConferirEstoqueDosOrcamentos(VendaEmCurso& s, bool devolver)
 
 // Each budget the lines came from is closed by a guarded update; one another sale already closed
 // refuses the posting, naming that sale, and so does one the screen pulled that changed since (its
-// stock may be back, its lines others). While budgets take the stock the lines move none, the
-// budget's finalisation holding it: an open budget (a reversed sale's, closed again by its copy)
-// whose product lines no longer all hold it refuses, else its goods left with the stock untouched.
+// stock may be back, its lines others). While budgets take the stock the lines whose budget line
+// holds it move none: an open budget (a reversed sale's, closed again by its copy) whose product
+// lines no longer all hold it refuses, its finalisation reversed since the sale it came from.
 void FecharOrcamentos(VendaEmCurso& s)
 {
     const bool retem = s.cfg.baixarEstoque && s.p.par.retirarEstoqueOrcamento;
