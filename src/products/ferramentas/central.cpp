@@ -1,5 +1,6 @@
 #include "products/ferramentas/central.h"
 
+#include "platform/decimal.h"
 #include "platform/segredos.h"
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
@@ -157,6 +158,14 @@ ResultadoDownload BaixarEntradas(QSqlDatabase local, QSqlDatabase remoto, const 
     for (const ItemCentral& it : lista) {
         const QVariantList& v = it.valores;
         try {
+            // the conference counts whole units: a fraction would go into the stock rounded, unsaid
+            const QString qtd = v[11].isNull() ? QStringLiteral("0") : v[11].toString().trimmed();
+            if (const Decimal d = Decimal::fromString(qtd); d.truncateTo(0) != d)
+                throw ECentral(QStringLiteral("O item %1 (%2) da entrada nº %3 do servidor central tem a quantidade %4, "
+                                              "e a conferência só recebe quantidades inteiras: corrija a entrada no "
+                                              "servidor central; o item fica para o próximo download.")
+                                   .arg(v[5].toString(), v[6].toString().trimmed(), v[2].toString(),
+                                        d.toShortString(QLatin1Char(','))));
             bool novo = false;
             funcoes::EmTransacao(local, [&] {
                 QSqlQuery ins(local);

@@ -93,6 +93,24 @@ TEST_F(Central, FalhaLocalBaixaUmaVezSo)
                  ferramentas::ECentral);
 }
 
+// The conference counts whole units: a central quantity with a fraction is not taken rounded into the
+// stock; the item is named and left for the next download, the others come down.
+TEST_F(Central, QuantidadeFracionadaNaoEntraArredondada)
+{
+    ExecuteSQL(QStringLiteral("UPDATE entrad2 SET loja2 = 2.5 WHERE codigo_produto = 500"), bancoCentral());
+    const auto r = ferramentas::BaixarEntradas(bancoLoja(), bancoCentral(), kCnpjCentral, QDate(2021, 8, 3));
+    EXPECT_EQ(r.falhas, 1);
+    EXPECT_EQ(r.baixados, 1);
+    EXPECT_EQ(r.ultimoErro, QStringLiteral("O item 500 (CAMISA NOVA) da entrada nº 10 do servidor central tem a quantidade "
+                                           "2,5, e a conferência só recebe quantidades inteiras: corrija a entrada no "
+                                           "servidor central; o item fica para o próximo download."));
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT string_agg(codigo_produto || ':' || qtd, ',') FROM confereentradas")),
+              QStringLiteral("501:0"));
+    EXPECT_EQ(textoCentral(QStringLiteral("SELECT count(*) FROM entrad2 WHERE atualizou2 AND codigo_produto = 500"),
+                           bancoCentral()),
+              QStringLiteral("0"));
+}
+
 TEST_F(Central, ConfirmacaoNovosComPadroesExistentesSomam)
 {
     ferramentas::BaixarEntradas(bancoLoja(), bancoCentral(), kCnpjCentral, QDate(2021, 8, 3));
