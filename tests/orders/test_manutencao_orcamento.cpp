@@ -25,6 +25,7 @@
 
 #include "support/durante_transacao.h"
 #include "support/imprime_qstring.h"
+#include "support/proxy_commit.h"
 #include "support/testdb.h"
 
 #include <functional>
@@ -176,6 +177,45 @@ TEST_F(ManutencaoOrcamentoTeste, TelaPorTeclas)
     EXPECT_EQ(aberturas, 1) << caixas.last().text.toStdString();
     EXPECT_EQ(TabelasOrcamento(1).Linhas(Banco(), kItens), 1);
     EXPECT_FALSE(f.isVisible());
+}
+
+// Ctrl+E, then Alt+F, whose commit's answer is lost and whose connection is not made again: told that
+// whether it went through is not known, and the list is not read again over the fallen connection
+// (that ended in "Ocorreu um erro inesperado" over the message).
+TEST_F(ManutencaoOrcamentoTeste, EstornoEFinalizacaoCujaRespostaSePerdeNaoLeemALista)
+{
+    SessaoOrcamento s;
+    s.estacao = 1;
+    s.hoje = kHojeOrders;
+    const struct {
+        const char* nome;
+        Qt::Key tecla;
+        Qt::KeyboardModifier modificador;
+        const char* lancado;
+    } passos[] = {{"estorno", Qt::Key_E, Qt::ControlModifier, "N"}, {"finalização", Qt::Key_F, Qt::AltModifier, "S"}};
+    qvrtest::ProxyCommit proxy;
+    for (const auto& p : passos) {
+        SCOPED_TRACE(p.nome);
+        proxy.ComConexao(QStringLiteral("manutencao_orcamento_cortada"), [&](QSqlDatabase db) {
+            orders::ui::FrmManutencaoOrcamentos f(db, s);
+            f.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+            f.lista->setCurrentCell(0, 0);
+            ASSERT_EQ(f.Atual() ? f.Atual()->numero : 0, 1);
+            caixas.clear();
+            for (int i = 0; i < 4; ++i) caixas.answer(true);
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoesAoCortar();
+            QTest::keyClick(f.lista, p.tecla, p.modificador);
+            proxy.RecusarLigacoes(false);
+            ASSERT_GT(caixas.count(), 0);
+            EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("A conexão com o banco de dados caiu enquanto o "
+                                                                     "documento era gravado")))
+                << caixas.last().text.toStdString();
+        });
+        EXPECT_EQ(Texto(QStringLiteral("SELECT lancado FROM orcamentos1 WHERE numero = 1")), QLatin1String(p.lancado));
+    }
+    EXPECT_EQ(proxy.Cortes(), 2);
 }
 
 // The windows the list opens by a key take what is typed right behind it, while the window system

@@ -76,6 +76,7 @@ bool fechar(ResultadoOrcamento& res, QSqlDatabase db, const SessaoOrcamento& s, 
     const ResultadoFechamento f = FecharNoBanco(db, {s.usuario, s.idUsuario, s.formulario}, forma, passo, quem);
     res.ok = f.ok;
     res.tentativas = f.tentativas;
+    res.incerto = f.incerto;
     if (!f.ok) res.mensagem = f.mensagem;
     return f.ok;
 }

@@ -34,6 +34,9 @@ struct ResultadoOrcamento {
     int numero = 0;
     int tentativas = 0;
     QString mensagem;  // what was told
+    // the commit's answer was lost and the connection not made again: whether it went through is
+    // not known (so the message says); nothing more is read over that connection
+    bool incerto = false;
 };
 
 // The print that follows a posting or a finalisation (asks "Imprimir orçamento?" itself). The

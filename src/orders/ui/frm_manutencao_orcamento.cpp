@@ -100,8 +100,11 @@ void FrmManutencaoOrcamentos::Finalizar()
     const auto* l = Atual();
     if (!l) return;
     const int n = l->numero;
-    orcamentos::Finalizar(db_, n, sessao_, orcamentos::ConfigOrcamento::Ler(db_, sessao_.estacao), impressao.get(),
-                          platform::caixas());
+    // not read again over a connection that fell and could not be made again
+    if (orcamentos::Finalizar(db_, n, sessao_, orcamentos::ConfigOrcamento::Ler(db_, sessao_.estacao), impressao.get(),
+                              platform::caixas())
+            .incerto)
+        return;
     Carregar();
     IrPara(n);
 }
@@ -111,7 +114,9 @@ void FrmManutencaoOrcamentos::Estornar()
     const auto* l = Atual();
     if (!l || !estornar->isEnabled()) return;
     const int n = l->numero;
-    orcamentos::Estornar(db_, n, sessao_, orcamentos::ConfigOrcamento::Ler(db_, sessao_.estacao), platform::caixas());
+    if (orcamentos::Estornar(db_, n, sessao_, orcamentos::ConfigOrcamento::Ler(db_, sessao_.estacao), platform::caixas())
+            .incerto)
+        return;
     Carregar();
     IrPara(n);
 }
@@ -144,7 +149,7 @@ void FrmManutencaoOrcamentos::Produtos()
         // opened by a key: what is typed right behind it is the products' own
         funcoes::ExecutarModalDigitado(d);
     }
-    orcamentos::RecalcularTotais(db_, n, sessao_, cfg, impressao.get(), platform::caixas());
+    if (orcamentos::RecalcularTotais(db_, n, sessao_, cfg, impressao.get(), platform::caixas()).incerto) return;
     Carregar();
     IrPara(n);
 }
