@@ -1,4 +1,5 @@
 #include "exchange/ui/frm_balancas.h"
+#include "shell/funcoes_sql.h"
 
 #include "platform/exception.h"
 #include "platform/report/saida.h"
@@ -48,7 +49,7 @@ bool exportar(QWidget* janela, QProgressBar* barra, QSqlDatabase db, const QStri
         barra->setValue(0);
         escrever(ProdutosBalanca(db), progressoDe(barra));
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return false;
     }
     funcoes::Aviso(QStringLiteral("Dados Exportados Com Sucesso !"));

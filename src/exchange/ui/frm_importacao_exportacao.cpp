@@ -1,4 +1,5 @@
 #include "exchange/ui/frm_importacao_exportacao.h"
+#include "shell/funcoes_sql.h"
 
 #include "exchange/planilhas/exportacao_planilha.h"
 #include "exchange/planilhas/importacao.h"
@@ -121,7 +122,7 @@ void TFrmImportacaoExportacao::ConfirmarClick()
         if (rbExportar->isChecked()) exportar();
         else importar();
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
     progresso->setValue(0);
     Confirmar->setText(QStringLiteral("&Confirmar"));

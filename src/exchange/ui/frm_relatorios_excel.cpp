@@ -115,7 +115,7 @@ void TFrmRelatoriosExcel::btnExecutarClick()
     try {
         consultarClick();
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
     btnGerar->setEnabled(modelo().rowCount() > 0);
     for (int c = 0; c < modelo().columnCount(); ++c) grade->setColumnHidden(c, false);

@@ -1,4 +1,5 @@
 #include "exchange/ui/frm_sintegra.h"
+#include "shell/funcoes_sql.h"
 
 #include "exchange/sintegra/geracao/geracao_sintegra.h"
 #include "shell/mensagens.h"
@@ -122,7 +123,7 @@ QString TFrmSintegra::ConfirmarClick()
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         for (const QString& linha : erros) mmErros->appendPlainText(linha);
-        funcoes::Erro(QStringLiteral("Erro ao gerar arquivo do sintegra!\rErro: ") + QString::fromUtf8(e.what()));
+        funcoes::Erro(QStringLiteral("Erro ao gerar arquivo do sintegra!\rErro: ") + funcoes::MensagemErroUsuario(e));
         return QString();
     }
     QApplication::restoreOverrideCursor();

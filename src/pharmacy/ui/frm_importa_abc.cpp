@@ -1,4 +1,5 @@
 #include "pharmacy/ui/frm_importa_abc.h"
+#include "shell/funcoes_sql.h"
 
 #include "shell/mensagens.h"
 
@@ -61,7 +62,7 @@ bool TFrmImportaArquivoABCFarma::Confirmar()
         funcoes::Aviso(r.Mensagem());
         ok = true;
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
     confirmar_->setEnabled(true);
     confirmar_->setText(QStringLiteral("Confirmar"));
