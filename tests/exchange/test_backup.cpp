@@ -569,6 +569,16 @@ protected:
         }
         return zip;
     }
+    // A backup of the database in use, made by the backup itself into the data folder.
+    ResultadoBackup backupDoAlvo()
+    {
+        OpcoesBackup b;
+        b.conexao = conexao(alvo);
+        b.pastaDados = dados;
+        b.destinos = {PastaBackup(dados), QString(), QString()};
+        b.agora = [] { return QDateTime(QDate(2024, 3, 6), QTime(9, 0, 0)); };
+        return EfetuarBackup(b);
+    }
     QString dados;
     qvrtest::DbParams alvo;
 };
@@ -951,12 +961,7 @@ TEST_F(Restauracao, NossoNumeroNaoVoltaComOBackupAntigo)
                                               "digito_agencia, carteira, nosso_numero_seq) VALUES ('1234', '5', '0001', "
                                               "'9', '09', 10), ('777', '1', '0002', '0', '17', 7)"),
                                &alvo);
-    OpcoesBackup b;
-    b.conexao = conexao(alvo);
-    b.pastaDados = dados;
-    b.destinos = {PastaBackup(dados), QString(), QString()};
-    b.agora = [] { return QDateTime(QDate(2024, 3, 6), QTime(9, 0, 0)); };
-    const ResultadoBackup feito = EfetuarBackup(b);
+    const ResultadoBackup feito = backupDoAlvo();
     ASSERT_TRUE(feito.ok) << feito.mensagem.toStdString();
     // slips drawn after the backup, one of them on an account opened since
     qvrtest::comoAdministrador(QStringLiteral("UPDATE nosso_numero SET nosso_numero_seq = 15 WHERE numero_conta = '1234';"
@@ -1097,12 +1102,7 @@ TEST_F(Restauracao, PeloDonoAsSenhasVemDoBancoEmUso)
         d.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("rest_senhas"));
-    OpcoesBackup b;
-    b.conexao = conexao(alvo);
-    b.pastaDados = dados;
-    b.destinos = {PastaBackup(dados), QString(), QString()};
-    b.agora = [] { return QDateTime(QDate(2024, 3, 6), QTime(9, 0, 0)); };
-    const ResultadoBackup feito = EfetuarBackup(b);
+    const ResultadoBackup feito = backupDoAlvo();
     ASSERT_TRUE(feito.ok) << feito.mensagem.toStdString();
     qvrtest::comoAdministrador(QStringLiteral("DELETE FROM uctabusers WHERE uclogin = 'saiu_copia'"), &alvo);
     qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(alvo.database, dono), &alvo);
