@@ -453,6 +453,8 @@ private:
     // its unit value is zero (said to the cashier).
     ItemAberto* linhaEditada(ModoItem modo, int linhaOuNumero, ResultadoItem& res, bool comValor);
     bool quantidadeDoOrcamento(const ItemAberto& it);
+    bool comprimentoDoOrcamento(const ItemAberto& it, Decimal comprimento, Decimal pecas);
+    bool kitDoOrcamento(const ItemAberto& it);
     std::optional<ItemAberto> configurar(const UFuncoesGerais::ProdutoVenda& p, bool etiqueta);
     Decimal precoDoProduto(const UFuncoesGerais::ProdutoVenda& p) const;
     // The stock and reorder-point check of a row; false when the row was deleted.

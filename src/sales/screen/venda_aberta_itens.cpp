@@ -159,6 +159,24 @@ bool VendaAberta::quantidadeDoOrcamento(const ItemAberto& it)
     return true;
 }
 
+// A kit line of such a budget stays in the sale: the budget took the stock of the kit and of its
+// parts as a whole, and the posting could not give back the line's share alone.
+bool VendaAberta::kitDoOrcamento(const ItemAberto& it)
+{
+    if (!par_.retirarEstoqueOrcamento || !it.puxouOrcamento || it.numeroOrcamentos1 <= 0 || it.pkOrcamentos2 <= 0)
+        return false;
+    if (Q(db_, QStringLiteral("SELECT 1 FROM orcamentos2 WHERE pk = $1::integer AND numero = $2::integer AND "
+                              "upper(btrim(COALESCE(tipo, 'P'))) = 'K' AND baixou_estoque IS TRUE"),
+          {QString::number(it.pkOrcamentos2), QString::number(it.numeroOrcamentos1)})
+            .vazio())
+        return false;
+    interlocutor().alerta(QStringLiteral("Este kit veio do orçamento nº %1, que já retirou o estoque do kit e das suas "
+                                         "partes: ele não pode ser excluído da venda. Para vender o orçamento sem o kit, "
+                                         "estorne-o, retire dele o kit, finalize-o e puxe-o de novo.")
+                              .arg(it.numeroOrcamentos1));
+    return true;
+}
+
 ResultadoItem VendaAberta::IncluirProduto(const QString& texto)
 {
     ResultadoItem res;
@@ -294,6 +312,7 @@ bool VendaAberta::ExcluirProduto(ModoItem modo, int linhaOuNumero)
     }
     const int linha = resolverLinha(modo, linhaOuNumero);
     if (linha < 0) return false;
+    if (kitDoOrcamento(itens_[size_t(linha)])) return false;
     if (!interlocutor().pergunta(QStringLiteral("Deseja realmente excluir?"))) return false;
     const ItemAberto it = itens_[size_t(linha)];
     // The row, its distributions, the removal's log and a manager's release of it, together; a
@@ -350,12 +369,31 @@ void VendaAberta::ExcluirItemSemPerguntar(int linha)
 
 // ---- length and programme cells ----
 
+namespace {
+
+// The quantity a piece's length and the pieces make, both above 0.
+std::optional<Decimal> QtdDoComprimento(Decimal comprimento, Decimal pecas)
+{
+    if (!(comprimento > Decimal()) || !(pecas > Decimal())) return std::nullopt;
+    return (Fracao(pecas) * Fracao(comprimento)).decimal(10, Arredondamento::ABNT);
+}
+
+}  // namespace
+
+// A length or pieces that would change the quantity of a budget's line holding its stock are
+// refused as the quantity command refuses them (the cell keeps its value).
+bool VendaAberta::comprimentoDoOrcamento(const ItemAberto& it, Decimal comprimento, Decimal pecas)
+{
+    const auto qtd = QtdDoComprimento(comprimento, pecas);
+    return qtd && *qtd != it.linha.qtd && quantidadeDoOrcamento(it);
+}
+
 void VendaAberta::precoPorComprimento(int linha)
 {
     ItemAberto& it = itens_[size_t(linha)];
     // The quantity rules of the quantity command (sign, unit, stock) do not apply here.
-    if (it.comprimento > Decimal() && it.qtdComprimento > Decimal()) {
-        it.linha.qtd = (Fracao(it.qtdComprimento) * Fracao(it.comprimento)).decimal(10, Arredondamento::ABNT);
+    if (const auto qtd = QtdDoComprimento(it.comprimento, it.qtdComprimento)) {
+        it.linha.qtd = *qtd;
         it.linha.valorTotal = ABNT(Fracao(it.linha.qtd) * Fracao(it.linha.valorUn));
         postar(it);
     } else {
@@ -367,14 +405,18 @@ void VendaAberta::precoPorComprimento(int linha)
 void VendaAberta::AlterarComprimento(int linha, Decimal comprimento)
 {
     if (linha < 0 || linha >= int(itens_.size())) return;
-    itens_[size_t(linha)].comprimento = comprimento;
+    ItemAberto& it = itens_[size_t(linha)];
+    if (comprimentoDoOrcamento(it, comprimento, it.qtdComprimento)) return;
+    it.comprimento = comprimento;
     precoPorComprimento(linha);
 }
 
 void VendaAberta::AlterarQtdComprimento(int linha, Decimal pecas)
 {
     if (linha < 0 || linha >= int(itens_.size())) return;
-    itens_[size_t(linha)].qtdComprimento = pecas;
+    ItemAberto& it = itens_[size_t(linha)];
+    if (par_.trabalharComprimento && comprimentoDoOrcamento(it, it.comprimento, pecas)) return;
+    it.qtdComprimento = pecas;
     if (par_.trabalharComprimento) {
         precoPorComprimento(linha);
         return;

@@ -481,14 +481,19 @@ TEST_F(VendaAbertaTeste, QuantidadeDoCondicional)
 
 // A line of a budget whose finalisation took the stock keeps the budget's quantity: the sale moves
 // no stock for it, and another quantity would leave the stock wrong by the difference. The clerk
-// reads which budget and what to do instead; without the budget taking the stock, it changes.
+// reads which budget and what to do instead; without the budget taking the stock, it changes. The
+// same for the pieces of a length-measured row; and the budget's kit line, whose parts' stock the
+// budget took as a whole, is not taken out of the sale.
 TEST_F(VendaAbertaTeste, QuantidadeDoOrcamentoQueRetirouOEstoque)
 {
     struct Caso {
         const char* nome;
         const char* retirar;
         const char* qtd;
-    } casos[] = {{"o orçamento retirou o estoque", "true", "2"}, {"o orçamento não retira", "false", "3"}};
+        const char* qtdPecas;  // after 1,5 of length and 4 pieces
+        size_t linhasAposExclusao;
+    } casos[] = {{"o orçamento retirou o estoque", "true", "2", "2", 2},
+                 {"o orçamento não retira", "false", "3", "6", 1}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         SetUp();
@@ -498,27 +503,54 @@ TEST_F(VendaAbertaTeste, QuantidadeDoOrcamentoQueRetirouOEstoque)
                                   "(estacao, retirar_estoque) VALUES (3, %1)")
                        .arg(QLatin1String(c.retirar)),
                    bancoVA());
+        ExecuteSQL(QStringLiteral("UPDATE parametros_gerais_movimento SET trabalhar_comprimento_vendas_orcamentos = true "
+                                  "WHERE estacao = 3"),
+                   bancoVA());
         platform::ScriptedMessageBox caixas;
         VendaAberta& v = abrir();
         v.IncluirProduto(QStringLiteral("101"));
+        v.IncluirProduto(QStringLiteral("101"));
         ExecuteSQL(QStringLiteral("INSERT INTO orcamentos1 (numero, lancado, venda) VALUES (55, 'S', 'N'); INSERT INTO "
-                                  "orcamentos2 (pk, numero, codigo_produto, qtd, baixou_estoque) VALUES (550, 55, 101, 2, "
-                                  "%1); UPDATE tmpvendas2_3 SET qtd = 2, puxou_orcamento = true, numero_orcamentos1 = 55, "
-                                  "pk_orcamentos2 = 550")
+                                  "orcamentos2 (pk, numero, codigo_produto, qtd, baixou_estoque, tipo) VALUES (550, 55, "
+                                  "101, 2, %1, 'P'), (551, 55, 101, 1, %1, 'K'); UPDATE tmpvendas2_3 SET qtd = 2, "
+                                  "puxou_orcamento = true, numero_orcamentos1 = 55, pk_orcamentos2 = 550 WHERE num_item "
+                                  "= 1; UPDATE tmpvendas2_3 SET qtd = 1, puxou_orcamento = true, numero_orcamentos1 = 55, "
+                                  "pk_orcamentos2 = 551, tipo = 'K' WHERE num_item = 2")
                        .arg(QLatin1String(c.retirar)),
                    bancoVA());
         venda.reset();
         caixas.answer(true);
         VendaAberta& r = abrir();
+        ASSERT_EQ(r.Itens().size(), 2u);
         caixas.clear();
-        r.AlterarQuantidade(ModoItem::Ultimo, 0, D("3"));
+        const auto qtdGravada = [] {
+            return textoVA(QStringLiteral("SELECT qtd::numeric(14,0)::text FROM tmpvendas2_3 WHERE num_item = 1"));
+        };
+        r.AlterarQuantidade(ModoItem::PorNumero, 1, D("3"));
         EXPECT_EQ(r.Itens()[0].linha.qtd, D(c.qtd));
-        EXPECT_EQ(textoVA(QStringLiteral("SELECT qtd::numeric(14,0)::text FROM tmpvendas2_3")), QString::fromLatin1(c.qtd));
-        if (QLatin1String(c.retirar) == QLatin1String("true"))
+        EXPECT_EQ(qtdGravada(), QString::fromLatin1(c.qtd));
+        // the length alone makes no quantity yet; its pieces do
+        r.AlterarComprimento(0, D("1.5"));
+        r.AlterarQtdComprimento(0, D("4"));
+        EXPECT_EQ(r.Itens()[0].linha.qtd, D(c.qtdPecas));
+        EXPECT_EQ(qtdGravada(), QString::fromLatin1(c.qtdPecas));
+        EXPECT_EQ(r.Itens()[0].comprimento, D("1.5"));
+        EXPECT_EQ(r.Itens()[0].qtdComprimento, QLatin1String(c.retirar) == QLatin1String("true") ? D("0") : D("4"));
+        // the kit line, last
+        r.ExcluirProduto(ModoItem::Ultimo, 0);
+        EXPECT_EQ(r.Itens().size(), c.linhasAposExclusao);
+        EXPECT_EQ(textoVA(QStringLiteral("SELECT count(*) FROM tmpvendas2_3")), QString::number(c.linhasAposExclusao));
+        if (QLatin1String(c.retirar) == QLatin1String("true")) {
+            const QString quantidade = QStringLiteral(
+                "Este item veio do orçamento nº 55, que já retirou o estoque dele: a quantidade não pode ser alterada. "
+                "Inclua a diferença num item novo, ou exclua o item e inclua o produto de novo.");
             EXPECT_EQ(textos(caixas),
-                      QStringList{QStringLiteral("Este item veio do orçamento nº 55, que já retirou o estoque dele: a "
-                                                 "quantidade não pode ser alterada. Inclua a diferença num item novo, ou "
-                                                 "exclua o item e inclua o produto de novo.")});
+                      (QStringList{quantidade, quantidade,
+                                   QStringLiteral("Este kit veio do orçamento nº 55, que já retirou o estoque do kit e das "
+                                                  "suas partes: ele não pode ser excluído da venda. Para vender o "
+                                                  "orçamento sem o kit, estorne-o, retire dele o kit, finalize-o e "
+                                                  "puxe-o de novo.")}));
+        }
     }
     ExecuteSQL(QStringLiteral("DELETE FROM parametros_orcamento WHERE estacao = 3"), bancoVA());
 }
