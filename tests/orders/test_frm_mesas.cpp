@@ -270,7 +270,10 @@ TEST_F(TelaMesas, OrderWindowByKeys)
     QTest::keyClicks(editor, QStringLiteral("555"));
     const int caixasAntes = caixas.count();
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_TRUE(Esperar([&] { return caixas.last().text == QStringLiteral("Código não encontrado!"); })) << caixas.last().text.toStdString();
+    // and the window shows the line again (the quantity's cell current), or the writes below would be
+    // made while its own refresh still waits
+    EXPECT_TRUE(Esperar([&] { return caixas.last().text == QStringLiteral("Código não encontrado!") && f.grade->currentColumn() == 4; }))
+        << caixas.last().text.toStdString();
     EXPECT_EQ(caixas.count(), caixasAntes + 1);
     // Esc with items and no waiter: refused, the window stays
     QTest::keyClick(&f, Qt::Key_Escape);
