@@ -396,7 +396,9 @@ Declaracao ResumoVendas()
     // The items' figures join the day's sales by their day. A day whose items cost nothing has no
     // markup (left empty); each day's markup is divided by the days listed, so the column's sum is
     // their average. An item's value is stored net of its discount. The profit is taken from the
-    // cost as it stands and rounded once (the cost printed beside it is rounded on its own).
+    // cost as it stands and rounded once (the cost printed beside it is rounded on its own). A
+    // returned row is no longer sold (its goods are back in stock, and the row kept as history of a
+    // refund reversed at the register has its goods back on another line).
     v.consultas = {ConsultaDecl{
         QStringLiteral("resumo"),
         QStringLiteral(
@@ -408,7 +410,8 @@ Declaracao ResumoVendas()
             "{caixa} GROUP BY emissao), i AS (SELECT v1.emissao, ROUND(SUM(v2.custo_un * v2.qtd), 2) AS custo, "
             "SUM(v2.custo_un * v2.qtd) AS custo_exato, "
             "ROUND(SUM(COALESCE(v2.valor_total, 0)), 2) AS receita FROM vendas1 v1 JOIN vendas2 v2 ON v2.numero = v1.numero WHERE "
-            "v1.lancado = 'S' AND v1.emissao BETWEEN :pDe AND :pAte {caixa|v1.} GROUP BY v1.emissao) SELECT d.*, "
+            "v1.lancado = 'S' AND COALESCE(v2.devolvido, 'N') <> 'S' AND v1.emissao BETWEEN :pDe AND :pAte {caixa|v1.} "
+            "GROUP BY v1.emissao) SELECT d.*, "
             "COALESCE(i.custo, 0) AS custo, COALESCE(i.receita, 0) AS receita, ROUND(COALESCE(i.receita, 0) - COALESCE(i.custo_exato, "
             "0), 2) AS lucro, CASE WHEN COALESCE(i.custo, 0) = 0 THEN NULL ELSE ROUND(ROUND((i.receita - i.custo) * 100 / "
             "i.custo, 2) / COUNT(*) OVER (), 4) END AS lucro_porcentagem FROM d LEFT JOIN i ON i.emissao = d.emissao ORDER BY "

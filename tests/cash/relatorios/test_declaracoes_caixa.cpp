@@ -891,6 +891,69 @@ TEST_F(DeclaracoesCaixaTeste, DevolucaoEstornadaNoCaixaNaoContaNoRelatorio)
     relogio();
 }
 
+// The sales summary's cost and profit of a day whose sales had items returned through the returns'
+// own posting: one refunded in cash, one given as store credit, and one refunded and that refund
+// reversed at the register (the goods back on the line they were split from, the returned row kept
+// as history). Only what stays sold counts, each unit once.
+TEST_F(DeclaracoesCaixaTeste, ResumoDeVendasSemOsItensDevolvidos)
+{
+    const QDate dia(2026, 9, 20);
+    relogio(dia);
+    const QString limpa = QStringLiteral(
+        "DELETE FROM caimov1 WHERE estacao = 9; DELETE FROM vendas2 WHERE numero IN (SELECT numero FROM vendas1 WHERE "
+        "estacao = 9); DELETE FROM vendas1 WHERE estacao = 9; DELETE FROM caixa WHERE estacao = 9");
+    executarNoCaixa(limpa);
+    executarNoCaixa(QStringLiteral("INSERT INTO clientes (codigo, nome) VALUES (7501, 'ANA') ON CONFLICT DO NOTHING; "
+                                   "INSERT INTO produtos (codigo, nome, un, ativo, estoque, tipo) VALUES (7101, 'CANECA', "
+                                   "'UN', true, 10, 'P'), (7102, 'PRATO', 'UN', true, 10, 'P') ON CONFLICT (codigo) DO NOTHING"));
+    const int caixa = registro(dia, 1, "N", 9, "100");
+    const int dinheiro = vendaComItens({dia, 9, caixa, "V", "S", "100"}, {{7101, "1", "60", "60"}, {7102, "1", "40", "40"}});
+    const int credito = vendaComItens({dia, 9, caixa, "V", "S", "100"}, {{7101, "1", "70", "70"}, {7102, "1", "30", "30"}});
+    const int estornada = vendaComItens({dia, 9, caixa, "V", "S", "49.80"}, {{7101, "2", "24.90", "49.80"}});
+    executarNoCaixa(QStringLiteral("UPDATE vendas2 SET custo_un = CASE codigo_produto WHEN 7101 THEN 10 ELSE 20 END WHERE "
+                                   "numero IN (SELECT numero FROM vendas1 WHERE estacao = 9)"));
+    AtendenteCaixa a;
+    const auto devolver = [&](int venda, int item, const char* qtd, bool comCredito) {
+        a.credito = comCredito;
+        const qint64 pk = valor(QStringLiteral("SELECT pk FROM vendas2 WHERE numero = :n ORDER BY pk OFFSET :i LIMIT 1"),
+                                {{QStringLiteral(":n"), venda}, {QStringLiteral(":i"), item}})
+                              .toLongLong();
+        UFuncoesVendas::MarcarDevolucao(conexao(), pk, Decimal::fromString(QString::fromLatin1(qtd)));
+        const auto r = UFuncoesVendas::DevolverProdutos(conexao(), {venda, 9, QStringLiteral("MARIA"), 0, QStringLiteral("Devolução")}, a);
+        ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+    };
+    devolver(dinheiro, 1, "1", false);
+    devolver(credito, 1, "1", true);
+    devolver(estornada, 0, "1", false);
+    EstornoCaixa::DefinirEstoqueEstorno(&UFuncoesProdutos::EstoqueDoEstorno());
+    EstornoCaixa::PedidoEstorno p;
+    p.lancamento = valor(QStringLiteral("SELECT lancamento FROM caimov1 WHERE operacao = 'D' AND estacao = 9 AND "
+                                        "numero_venda = :n"),
+                         {{QStringLiteral(":n"), estornada}})
+                       .toInt();
+    p.hoje = dia;
+    p.login = QStringLiteral("ana");
+    p.nomeUsuario = QStringLiteral("ana");
+    p.estacao = 9;
+    EstornoCaixa::Estornar(conexao(), p);
+    ASSERT_EQ(valor(QStringLiteral("SELECT estornado FROM caimov1 WHERE lancamento = :l"), {{QStringLiteral(":l"), p.lancamento}})
+                  .toString(),
+              QStringLiteral("S"));
+
+    const Declaracao& d = *Declaracoes().achar(QStringLiteral("TFrmRelatorioResumoVendas"));
+    Execucao e = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("caixa"), QStringLiteral("9")}}, "20/09/2026",
+                                                          "20/09/2026"));
+    ASSERT_EQ(e.dados.front()->quantidade(), 1);
+    const auto& l = *e.dados.front();
+    const auto dinheiroDe = [&](const char* c) { return l.valor(0, QLatin1String(c)).value<Decimal>().toString(2); };
+    // sold and kept: 60,00 and 70,00 of the canecas, 49,80 of the two canecas of the third sale
+    EXPECT_EQ(dinheiroDe("receita"), QStringLiteral("179.80"));
+    EXPECT_EQ(dinheiroDe("custo"), QStringLiteral("40.00"));  // four canecas at 10,00
+    EXPECT_EQ(dinheiroDe("lucro"), QStringLiteral("139.80"));
+    executarNoCaixa(limpa);
+    relogio();
+}
+
 // The simple movement report over a period whose first and last days hold sales returned through the
 // returns' own posting: a cash sale of the first day with an item refunded in cash (its posting took
 // the refund off the sale's total), a cash sale of the last day with an item returned as store
