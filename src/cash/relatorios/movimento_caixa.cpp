@@ -51,9 +51,13 @@ QString soma(const char* conjunto, const char* coluna, const char* condicao = "t
 QString colunasTotais(bool simples)
 {
     const char* naoSangria = "operacao IS DISTINCT FROM 'G'";
+    // Refunds pay out what the refund split gave back (cash and cheques): the money is taken off with
+    // the withdrawals.
+    const char* entra = "operacao NOT IN ('G', 'D')";
+    const char* sai = "operacao IN ('G', 'D')";
     auto tresPartes = [&](const char* x) {
-        return soma("b", x) + QLatin1Char('+') + soma("m", x, naoSangria) + QLatin1Char('+') +
-               soma("a", QByteArray("abertura_").append(x).constData()) + QLatin1Char('-') + soma("m", x, "operacao = 'G'") +
+        return soma("b", x) + QLatin1Char('+') + soma("m", x, entra) + QLatin1Char('+') +
+               soma("a", QByteArray("abertura_").append(x).constData()) + QLatin1Char('-') + soma("m", x, sai) +
                QStringLiteral(" AS ") + QLatin1String(x);
     };
     QStringList c;
@@ -62,9 +66,6 @@ QString colunasTotais(bool simples)
     c << soma("m", "juro_recebimento", naoSangria) + QStringLiteral(" AS juros");
     c << soma("m", "total", "operacao = 'U'") + QStringLiteral(" AS suprimento");
     c << soma("m", "total", "operacao = 'G'") + QStringLiteral(" AS sangria");
-    // Refunds pay out cash: the money is taken off with the withdrawals, as the closing does.
-    const char* entra = "operacao NOT IN ('G', 'D')";
-    const char* sai = "operacao IN ('G', 'D')";
     c << soma("b", "dinheiro") + QLatin1Char('+') + soma("m", "dinheiro", entra) + QLatin1Char('+') + soma("a", "abertura_dinheiro") +
              QStringLiteral(" - (") + soma("b", "troco") + QLatin1Char('+') + soma("m", "troco", naoSangria) + QLatin1Char('+') +
              soma("m", "dinheiro", sai) + QStringLiteral(") AS dinheiro");

@@ -696,6 +696,36 @@ TEST_F(DeclaracoesCaixaTeste, MovimentosNasBordasDoPeriodoSemOsEstornados)
     EXPECT_EQ(s.parametros.value(QStringLiteral("pTOTAL")), QStringLiteral("137,00"));
 }
 
+// A refund split between cash and a good cheque (the refund split of the returns) takes both out of
+// the register: in every movement report the cheque leaves the good cheques' total as the cash
+// leaves the cash, and the closing figure with them. The day: a cash sale of 150,00 (50,00 cash,
+// 100,00 good cheque) and a refund of 30,00 paid 10,00 in cash and 20,00 by good cheque.
+TEST_F(DeclaracoesCaixaTeste, ReembolsoEmChequeSaiDoCaixa)
+{
+    const std::initializer_list<const char*> linhas{
+        "INSERT INTO vendas1 (numero, emissao, tipo, lancado, total, dinheiro, cheque_bom, troco, estacao, turno) VALUES (12001, "
+        "'2026-12-01', 'V', 'S', 150, 50, 100, 0, 1, 1)",
+        "INSERT INTO receber (documento, codigo_cliente, valor, recebido) VALUES (12001, 1, 150, 'S')",
+        "INSERT INTO caimov1 (lancamento, numero, data, operacao, codigo_cliente, nome_cliente, total, dinheiro, cheque_bom, "
+        "estornado, estacao, turno) VALUES (12101, 1, '2026-12-01', 'D', 1, 'A', 30, 10, 20, 'N', 1, 1)"};
+    struct Caso {
+        const char* classe;
+        std::map<QString, QString> filtros;
+        const char* total;  // the closing figure's parameter
+    };
+    for (const Caso& c : {Caso{"TFrmRelatorioMovimentoCaixa", {}, "pTOTAL"},
+                          Caso{"TFrmRelatorioMovimentoCaixaRecebidos", {}, "pTOTAL"},
+                          Caso{"TFrmRelatorioMovimentoCaixa2", {{QStringLiteral("caixa"), QStringLiteral("1")}}, "pTOTAL"},
+                          Caso{"TFrmRelatorioMovimentoCaixa3", {{QStringLiteral("caixa"), QStringLiteral("1")}}, "pTOTAL"}}) {
+        SCOPED_TRACE(c.classe);
+        const Declaracao& d = *Declaracoes().achar(QString::fromLatin1(c.classe));
+        const Execucao e = executarComLinhas(d, valores(d, c.filtros, "01/12/2026", "01/12/2026"), linhas);
+        EXPECT_EQ(e.parametros.value(QStringLiteral("t_dinheiro")), QStringLiteral("40,00"));
+        EXPECT_EQ(e.parametros.value(QStringLiteral("t_cheque_bom")), QStringLiteral("80,00"));
+        EXPECT_EQ(e.parametros.value(QString::fromLatin1(c.total)), QStringLiteral("120,00"));
+    }
+}
+
 TEST_F(DeclaracoesCaixaTeste, LegendasDoMovimentoDetalhadoInteiras)
 {
     // Every column caption of the detailed movement is printed whole in its column, none cut.
