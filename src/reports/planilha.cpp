@@ -8,13 +8,59 @@
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QUuid>
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace relatorios {
+
+namespace {
+
+constexpr int kLinhasPlanilha = 1048576, kColunasPlanilha = 16384;
+
+// What the writer could not do, as the user reads it and with what to do about it.
+QString mensagemGravador(lxw_error rc)
+{
+    switch (rc) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("faltou memória para montar a planilha");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return QStringLiteral("o arquivo não pôde ser criado; verifique se a pasta existe e se há permissão para gravar nela");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return QStringLiteral("o arquivo temporário da planilha não pôde ser gravado; verifique o espaço livre em disco");
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_PARAMETER_ERROR:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("o arquivo não pôde ser gravado por inteiro; verifique o espaço livre em disco");
+    default: return QStringLiteral("o gravador de planilhas falhou (código %1)").arg(int(rc));
+    }
+}
+
+// A cell the writer refused: the sheet would be saved without it.
+QString mensagemCelula(lxw_error rc, int linha, int coluna)
+{
+    if (rc == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE && linha >= kLinhasPlanilha)
+        return QStringLiteral("as linhas passam do limite de %1 de uma planilha; escolha um período menor")
+            .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kLinhasPlanilha));
+    if (rc == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE && coluna >= kColunasPlanilha)
+        return QStringLiteral("as colunas passam do limite de %1 de uma planilha")
+            .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kColunasPlanilha));
+    if (rc == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+        return QStringLiteral("o texto da célula %1 passa de 32.767 caracteres, o maior que uma planilha guarda")
+            .arg(Planilha::celula(linha, coluna));
+    return QStringLiteral("a célula %1 não pôde ser escrita (código %2 do gravador de planilhas)")
+        .arg(Planilha::celula(std::max(linha, 0), std::max(coluna, 0)))
+        .arg(int(rc));
+}
+
+}  // namespace
 
 struct Planilha::Impl {
     lxw_workbook* livro = nullptr;
@@ -23,6 +69,12 @@ struct Planilha::Impl {
     QHash<int, int> maiores;  // column -> longest text
     QString destino;          // the file the user chose
     QString aoLado;           // where this workbook is written until it is whole
+    QString falha;            // the first thing the writer refused: the sheet is not saved without it
+
+    void conferir(lxw_error rc, int linha, int coluna)
+    {
+        if (rc != LXW_NO_ERROR && falha.isEmpty()) falha = mensagemCelula(rc, linha, coluna);
+    }
 
     lxw_format* formato(const FormatoCelula& f)
     {
@@ -58,6 +110,7 @@ Planilha::Planilha(const QString& arquivo, const QString& nomeAba) : d_(std::mak
     d_->aoLado = ArquivoAoLado(arquivo);
     d_->livro = workbook_new(QFile::encodeName(d_->aoLado).constData());
     d_->aba = d_->livro ? workbook_add_worksheet(d_->livro, nomeAba.toUtf8().constData()) : nullptr;
+    if (d_->livro && !d_->aba) d_->falha = QStringLiteral("a aba \"%1\" não pôde ser criada").arg(nomeAba);
 }
 
 Planilha::~Planilha()
@@ -73,14 +126,16 @@ Planilha::~Planilha()
 void Planilha::texto(int linha, int coluna, const QString& valor, const FormatoCelula& f)
 {
     if (!d_->aba) return;
-    worksheet_write_string(d_->aba, lxw_row_t(linha), lxw_col_t(coluna), valor.toUtf8().constData(), d_->formato(f));
+    d_->conferir(worksheet_write_string(d_->aba, lxw_row_t(linha), lxw_col_t(coluna), valor.toUtf8().constData(), d_->formato(f)),
+                 linha, coluna);
     d_->medir(coluna, valor);
 }
 
 void Planilha::numero(int linha, int coluna, const QString& valorDecimal, const FormatoCelula& f)
 {
     if (!d_->aba) return;
-    worksheet_write_number(d_->aba, lxw_row_t(linha), lxw_col_t(coluna), valorDecimal.toDouble(), d_->formato(f));
+    d_->conferir(worksheet_write_number(d_->aba, lxw_row_t(linha), lxw_col_t(coluna), valorDecimal.toDouble(), d_->formato(f)),
+                 linha, coluna);
     d_->medir(coluna, valorDecimal + QStringLiteral("   "));
 }
 
@@ -88,10 +143,13 @@ void Planilha::formula(int linha, int coluna, const QString& formula, const Form
 {
     if (!d_->aba) return;
     if (resultado.isEmpty())
-        worksheet_write_formula(d_->aba, lxw_row_t(linha), lxw_col_t(coluna), formula.toUtf8().constData(), d_->formato(f));
+        d_->conferir(worksheet_write_formula(d_->aba, lxw_row_t(linha), lxw_col_t(coluna), formula.toUtf8().constData(),
+                                             d_->formato(f)),
+                     linha, coluna);
     else {
-        worksheet_write_formula_num(d_->aba, lxw_row_t(linha), lxw_col_t(coluna), formula.toUtf8().constData(), d_->formato(f),
-                                    resultado.toDouble());
+        d_->conferir(worksheet_write_formula_num(d_->aba, lxw_row_t(linha), lxw_col_t(coluna), formula.toUtf8().constData(),
+                                                 d_->formato(f), resultado.toDouble()),
+                     linha, coluna);
         d_->medir(coluna, resultado + QStringLiteral("   "));
     }
 }
@@ -99,8 +157,9 @@ void Planilha::formula(int linha, int coluna, const QString& formula, const Form
 void Planilha::mesclar(int l1, int c1, int l2, int c2, const QString& valor, const FormatoCelula& f)
 {
     if (!d_->aba) return;
-    worksheet_merge_range(d_->aba, lxw_row_t(l1), lxw_col_t(c1), lxw_row_t(l2), lxw_col_t(c2), valor.toUtf8().constData(),
-                          d_->formato(f));
+    d_->conferir(worksheet_merge_range(d_->aba, lxw_row_t(l1), lxw_col_t(c1), lxw_row_t(l2), lxw_col_t(c2),
+                                       valor.toUtf8().constData(), d_->formato(f)),
+                 std::max(l1, l2), std::max(c1, c2));
 }
 
 void Planilha::largura(int coluna, double caracteres)
@@ -128,9 +187,9 @@ bool Planilha::salvar(QString* erro)
     }
     const lxw_error rc = workbook_close(d_->livro);
     d_->livro = nullptr;
-    if (rc != LXW_NO_ERROR) {
+    if (!d_->falha.isEmpty() || rc != LXW_NO_ERROR) {
         QFile::remove(d_->aoLado);
-        if (erro) *erro = QString::fromUtf8(lxw_strerror(rc));
+        if (erro) *erro = d_->falha.isEmpty() ? mensagemGravador(rc) : d_->falha;
         return false;
     }
     if (!PorNoLugar(d_->aoLado, d_->destino)) {

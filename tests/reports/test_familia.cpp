@@ -22,6 +22,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QClipboard>
 #include <QComboBox>
 #include <QProgressBar>
@@ -38,6 +40,7 @@
 #include "support/leitura_zip.h"
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 using namespace relatorios;
@@ -984,6 +987,50 @@ TEST(Planilha, FormatosFormulasELarguras)
     EXPECT_TRUE(estilos.contains(QStringLiteral("FFC0C0C0")));
     EXPECT_TRUE(estilos.contains(QStringLiteral("<left style=\"thin\">")));
     EXPECT_TRUE(lerDoZip(arq, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"Vendas\"")));
+}
+
+// A sheet the writer could not hold whole, or could not write where the user chose, is not saved:
+// the file the user had under that name stays as it was, nothing is left beside it, and the reason
+// is told in Portuguese with what to do.
+TEST(Planilha, OQueNaoCabeNaoSaiComoFeito)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Planilha&)> escrever;
+        const char* pasta;    // under the temporary folder; missing: the folder is not there
+        const char* mensagem; // part of the reason told
+    };
+    const std::vector<Caso> casos{
+        {"linhas além do limite", [](Planilha& p) { p.texto(1048576, 0, QStringLiteral("x")); }, "", "1.048.576"},
+        {"número além do limite", [](Planilha& p) { p.numero(1048576, 1, QStringLiteral("1.50")); }, "", "1.048.576"},
+        {"texto longo demais", [](Planilha& p) { p.texto(1, 2, QString(40000, u'a')); }, "", "C2"},
+        {"pasta que não existe", [](Planilha&) {}, "faltando/", "pasta"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        const QString arq = dir.filePath(QString::fromLatin1(c.pasta) + QStringLiteral("vendas.xlsx"));
+        if (!*c.pasta) {
+            QFile antes(arq);
+            ASSERT_TRUE(antes.open(QIODevice::WriteOnly));
+            antes.write("a planilha de ontem");
+        }
+        QString erro;
+        {
+            Planilha p(arq, QStringLiteral("Vendas"));
+            p.texto(0, 0, QStringLiteral("Produto"));
+            c.escrever(p);
+            EXPECT_FALSE(p.salvar(&erro));
+        }
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.mensagem))) << erro.toStdString();
+        EXPECT_FALSE(erro.contains(QStringLiteral("rror"))) << erro.toStdString();
+        if (!*c.pasta) {
+            QFile depois(arq);
+            ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+            EXPECT_EQ(depois.readAll(), QByteArray("a planilha de ontem"));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("vendas.xlsx")});
+        }
+    }
 }
 
 class GradeClientes : public GridReportForm {
