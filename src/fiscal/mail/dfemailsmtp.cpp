@@ -73,8 +73,26 @@ void TDFeMailSmtp::Send()
     if (m.para.isEmpty() && m.copias.isEmpty() && m.destinatarios.isEmpty())
         throw DURIvOReDedodadur(QStringLiteral("Nenhum destinatário informado para o email."));
     const platform::ResultadoSmtp r = platform::EnviarEmailSmtp(Conta, m);
-    if (!r.ok)
-        throw DURIvOReDedodadur(QStringLiteral("Erro ao enviar o email: ") + r.erro);
+    if (!r.ok) {
+        QString texto = QStringLiteral("Erro ao enviar o email: ") + r.erro;
+        if (r.respostaPerdida)
+            texto += QStringLiteral("\nA mensagem inteira chegou ao servidor antes de a conexão cair: ele pode tê-la recebido. "
+                                    "Confira com o destinatário antes de enviá-la de novo.");
+        throw DURIvOReDedodadur(texto);
+    }
+    // The server took the message for some recipients and refused the others: it is not sent to
+    // everyone asked for, and the caller must not say it was.
+    if (!r.recusados.isEmpty()) {
+        QStringList entregues;
+        for (const QString &e : m.para + m.copias + m.destinatarios) {
+            const QString a = QString(e).remove(u'<').remove(u'>').trimmed();
+            if (!r.recusados.contains(a, Qt::CaseInsensitive)) entregues << a;
+        }
+        throw DURIvOReDedodadur(
+            QStringLiteral("O servidor de email recusou o(s) destinatário(s) %1; a mensagem foi entregue somente a %2. "
+                           "Corrija o(s) endereço(s) recusado(s) e envie só para eles.")
+                .arg(r.recusados.join(QStringLiteral(", ")), entregues.join(QStringLiteral(", "))));
+    }
 }
 
 void ConfigurarMailSmtp(TDFeMailSmtp &AMail, const TLinhaParametros &AParametros, const QString &AArquivoCA)

@@ -2,7 +2,9 @@
 // TDFeMailSmtp: the mail component the fiscal components (NF-e, SAT) send their documents with,
 // over the SMTP client. It holds one message at a time: addresses, subject, the HTML body and its
 // plain-text alternative, attachments from memory or from files (typed by their extension). Send
-// raises DURIvOReDedodadur with the client's text; the account's password is never in it.
+// raises DURIvOReDedodadur with the client's text (and, when the whole message had gone before the
+// connection dropped, that the server may have it), or naming the recipients the server refused
+// when it took the message for the others only; the account's password is never in it.
 
 #include "fiscal/framework/component/dfemail.h"
 #include "fiscal/framework/linhaparametros.h"

@@ -459,6 +459,34 @@ TEST_F(ComponenteNFSe, EmailDoDocumentoESeuPdf)
     // No recipient: nothing sent.
     EXPECT_FALSE(nfse::EnviarNotaServicoPorEmail(dbComponente(), c, mail, numero, QStringLiteral(" "), {}, {}).sucesso);
     EXPECT_EQ(srv.messages().size(), 1u);
+
+    // The server takes the message for one address and refuses the other: not told as sent, the
+    // refused address and the one that has it named.
+    qvrtest::SmtpScript recusa;
+    recusa.refuseRcptContaining = "recusado";
+    srv.setScript(recusa);
+    const nfse::ResultadoNFSe parcial =
+        nfse::EnviarNotaServicoPorEmail(dbComponente(), c, mail, numero, QStringLiteral("cliente@example.com; errado@recusado.example"),
+                                        QStringLiteral("RPS"), QStringLiteral("Segue o RPS."));
+    EXPECT_FALSE(parcial.sucesso);
+    EXPECT_FALSE(parcial.mensagem.contains(QStringLiteral("sucesso"))) << qPrintable(parcial.mensagem);
+    EXPECT_TRUE(parcial.mensagem.contains(QStringLiteral("recusou o(s) destinatário(s) errado@recusado.example;")))
+        << qPrintable(parcial.mensagem);
+    EXPECT_TRUE(parcial.mensagem.contains(QStringLiteral("entregue somente a cliente@example.com."))) << qPrintable(parcial.mensagem);
+    const auto depois = srv.messages();
+    ASSERT_EQ(depois.size(), 2u);
+    EXPECT_EQ(depois[1].rcptTo, std::vector<std::string>{"cliente@example.com"});
+
+    // The whole message went and the connection dropped before the server's answer: the failure
+    // says the server may have it.
+    qvrtest::SmtpScript queda;
+    queda.drop = qvrtest::SmtpDrop::AfterData;
+    srv.setScript(queda);
+    const nfse::ResultadoNFSe perdida = nfse::EnviarNotaServicoPorEmail(dbComponente(), c, mail, numero, QStringLiteral("cliente@example.com"),
+                                                                       QStringLiteral("RPS"), QStringLiteral("Segue o RPS."));
+    EXPECT_FALSE(perdida.sucesso);
+    EXPECT_TRUE(perdida.mensagem.contains(QStringLiteral("ele pode tê-la recebido"))) << qPrintable(perdida.mensagem);
+    EXPECT_EQ(srv.messages().size(), 3u);
 }
 
 TEST_F(ComponenteNFSe, BuscaTabelasDeBotoesECores)
