@@ -357,6 +357,32 @@ TEST(XmlContador, AMailWhoseAnswerWasLostIsNotSentAgain)
     limparDezembro();
 }
 
+// One of the accountant's addresses refused while the server took the other: the month counts as
+// sent (the other has it), and the refused address is told.
+TEST(XmlContador, AnAddressTheServerRefusedIsTold)
+{
+    platform::ScriptedMessageBox caixas;
+    ServidorContador s;
+    limparDezembro();
+    apoio::sql(QStringLiteral("INSERT INTO vendas1 (numero, np, numero_cfe, emissao, estacao, lancado, xml_transmitido) VALUES "
+                              "(92151, 'S', 702, '2030-12-15', 1, 'S', '<CFe>702</CFe>')"));
+    QTemporaryDir base;
+    const QDate janeiro(2031, 1, 12);
+    qvrtest::SmtpScript recusa;
+    recusa.refuseRcptContaining = "recusado";
+    s.servidor.setScript(recusa);
+    EXPECT_EQ(ExecutarEnvioContador(apoio::db(), QStringLiteral("contador@example.com; antigo@recusado.example"), janeiro,
+                                    base.path(), EnviarPorEmail(apoio::db())),
+              std::vector<int>{1});
+    ASSERT_EQ(s.servidor.messages().size(), 1u);
+    EXPECT_EQ(s.servidor.messages()[0].rcptTo, std::vector<std::string>{"contador@example.com"});
+    ASSERT_GE(caixas.count(), 1);
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("recusou o(s) endereço(s) antigo@recusado.example:")))
+        << caixas.last().text.toStdString();
+    EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("\"Arquivos SAT\""))) << caixas.last().text.toStdString();
+    limparDezembro();
+}
+
 TEST(XmlContador, TwoStationsStartingTogetherSendEachKindOnce)
 {
     platform::ScriptedMessageBox caixas;

@@ -345,6 +345,12 @@ EnviarArquivoXml EnviarPorEmail(QSqlDatabase db)
             return true;
         }
         if (!r.ok) funcoes::Erro(QStringLiteral("Erro no Envio do email : ") + r.erro);
+        // taken for the other addresses (the month counts as sent to them): the refused ones are named
+        if (r.ok && !r.recusados.isEmpty())
+            funcoes::Alerta(QStringLiteral("O servidor de email recusou o(s) endereço(s) %1: o email \"%2\" não chegou a ele(s), só "
+                                           "aos demais. Corrija o email do contador nos parâmetros e envie esse mês manualmente "
+                                           "para o(s) endereço(s) recusado(s).")
+                                .arg(r.recusados.join(QStringLiteral(", ")), assunto));
         return r.ok;
     };
 }
