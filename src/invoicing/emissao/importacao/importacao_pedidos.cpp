@@ -82,10 +82,18 @@ void ImportacaoPedidosNFe::ImportarVenda(qint64 numeroVenda, std::vector<nfeemis
     if (venda.vazio())
         throw std::runtime_error(QStringLiteral("Venda %1 não encontrada.").arg(numeroVenda).toStdString());
     const auto& v = venda.linhas.front();
+    const bool lancada = textoPedidos(v[1]) == QLatin1String("S");
+    // The order was posted when it was picked; reversed since (at another station, or while the
+    // dialog was open), its goods and payment came back: the note would invoice a sale that no
+    // longer stands. With the balance controlled its items are left out (below).
+    if (!controlarSaldo && !lancada)
+        throw std::runtime_error(QStringLiteral("A venda %1 foi estornada depois de escolhida e não pode ser faturada. Retire-a dos "
+                                                "pedidos e importe de novo.")
+                                     .arg(numeroVenda)
+                                     .toStdString());
     if (!controlarSaldo)
         pgdireto::Executa(db, QStringLiteral("UPDATE vendas1 SET documento = $1 WHERE numero = $2"),
                           {QString::number(m_nota.Numero()), QString::number(numeroVenda)});
-    const bool lancada = textoPedidos(v[1]) == QLatin1String("S");
 
     const pgdireto::Resultado itens =
         pgdireto::Executa(db, itensVendaPedidos(), {QString::number(numeroVenda)});

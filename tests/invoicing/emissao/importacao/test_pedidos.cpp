@@ -109,4 +109,21 @@ TEST_F(ImportacaoPedidos, UmaFalhaNoMeioDeixaOBancoComoEstava)
     EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(db)), QStringList());
 }
 
+// An order reversed after it was picked (lancado 'N' by a reversal, 'E' by an automatic one): the
+// import is refused naming it, and nothing of it stays.
+TEST_F(ImportacaoPedidos, VendaEstornadaDepoisDeEscolhidaNaoViraNota)
+{
+    for (const char* lancado : {"N", "E"}) {
+        SCOPED_TRACE(lancado);
+        funcoes::ExecuteSQL(QStringLiteral("UPDATE vendas1 SET lancado = :pL WHERE numero = 9503"), {{QStringLiteral(":pL"), QString::fromLatin1(lancado)}},
+                            db);
+        const qvrtest::RetratoBanco antes = qvrtest::Retratar(db);
+        QString erro;
+        EXPECT_FALSE(importarPedidos({9502, 9503}, &erro));
+        EXPECT_TRUE(erro.contains(QStringLiteral("A venda 9503 foi estornada depois de escolhida"))) << erro.toStdString();
+        EXPECT_EQ(m_nota->Numero(), 0);
+        EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(db)), QStringList());
+    }
+}
+
 }  // namespace
