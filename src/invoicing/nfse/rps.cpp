@@ -262,6 +262,13 @@ ResultadoRps GerarArquivoRps(QSqlDatabase db, const OpcoesRps& o, const QDateTim
     QByteArray corpo;
     for (const LinhaRps& nota : notas) {
         const int numero = nota.value(QStringLiteral("numero")).toInt();
+        // A cancelled invoice is no RPS of the municipality's any more: written again it would go
+        // as a valid one, and its row would read "Gerada".
+        if (nota.value(QStringLiteral("status_rps")).toString().trimmed() == QLatin1String("1") ||
+            nota.value(QStringLiteral("status")).toString().trimmed() == QLatin1String("Cancelada")) {
+            r.problemas << QStringLiteral("Nota cancelada, nota  nº: %1").arg(numero);
+            continue;
+        }
         QString problema;
         const auto discriminacao = discriminacaoRps(nota, linhas.value(numero), &problema);
         if (!discriminacao) {

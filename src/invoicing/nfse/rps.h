@@ -2,7 +2,8 @@
 // The RPS text file of the text-layout municipality (layout in README.md beside this file): the
 // selected service invoices with their lines and takers read in one query each, laid out record by
 // record, written under a temporary name and renamed when complete; the problems of the invoices
-// left out go to a problems file in the data folder; the invoices written are marked "Gerada".
+// left out (a cancelled one among them) go to a problems file in the data folder; the invoices
+// written are marked "Gerada".
 
 #include "platform/currency.h"
 

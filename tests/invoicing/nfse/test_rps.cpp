@@ -1,6 +1,6 @@
 // The RPS text file: golden bytes of an identified taker (38 fields) and of the consumer (30) read
-// back through iconv from Windows-1252, invoices left out with their problems, the trailer and the
-// header over the invoices written, the counter overflow and the options' refusals.
+// back through iconv from Windows-1252, invoices left out with their problems (a cancelled one too),
+// the trailer and the header over the invoices written, the counter overflow and the options' refusals.
 #include "invoicing/nfse/rps.h"
 
 #include "shell/funcoes_sql.h"
@@ -122,10 +122,13 @@ TEST_F(ArquivoRps, InvoicesLeftOutAreListedAndOutOfTheTrailerAndHeader)
     const int mesmo = funcoes::ValorSQL(QStringLiteral("insert into clientes (codigo, nome, pessoa, cnpj, nome_estado, cep) values ((select coalesce(max(codigo), 0) + 1 from clientes), 'EMITENTE', 'J', "
                                                        "'08.723.218/0001-86', 'SP', '13000-000') returning codigo"), {}, db).toInt();
     nota(4, mesmo, "2026-03-08");                        // the emitter's own CNPJ
+    nota(5, identificado, "2026-03-09");                 // cancelled on the desk
+    sql("update notaservico set status = 'Cancelada', status_rps = '1' where numero = 5");
     const nfse::ResultadoRps r = nfse::GerarArquivoRps(db, opcoes, QDateTime(QDate(2026, 3, 10), QTime(9, 8, 7)));
     EXPECT_EQ(r.problemas, (QStringList{QStringLiteral("Discriminação do Serviço não informada, nota  nº: 1"),
                                         QStringLiteral("Você não pode informar Dois Códigos distintos de Serviço na nota de serviço , nota  nº: 2"),
-                                        QStringLiteral("Nota Contendo Cnpj igual do Destinatnatario e do emitente, nota  nº: 4")}));
+                                        QStringLiteral("Nota Contendo Cnpj igual do Destinatnatario e do emitente, nota  nº: 4"),
+                                        QStringLiteral("Nota cancelada, nota  nº: 5")}));
     EXPECT_EQ(r.escritas, QList<int>{3});
     const QStringList linhas = porIconv(r.arquivo).split(QStringLiteral("\r\n"));
     EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("10|08723218000186|06/03/2026|06/03/2026|"))) << linhas[0].toStdString();
@@ -133,6 +136,8 @@ TEST_F(ArquivoRps, InvoicesLeftOutAreListedAndOutOfTheTrailerAndHeader)
     EXPECT_EQ(r.arquivoProblemas, dados.filePath(QStringLiteral("ProblemasLayout10032026090807")));
     EXPECT_TRUE(QFile::exists(r.arquivoProblemas));
     EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("select count(*) from notaservico where status = 'Gerada'"), {}, db).toInt(), 1);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("select status || '/' || status_rps from notaservico where numero = 5"), {}, db).toString(),
+              QStringLiteral("Cancelada/1"));
 }
 
 TEST_F(ArquivoRps, RefusalsAndTheCounterOverflow)
