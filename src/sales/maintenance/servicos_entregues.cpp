@@ -322,8 +322,13 @@ EstadoEntrega LerEstadoEntrega(QSqlDatabase db, int numero, int estacao, bool bl
     const auto soma = [&](const char* sql) { return Registro::Primeiro(db, Se(sql), {n}, a).Moeda(Se("s")); };
     e.totalProdutos = soma("SELECT COALESCE(SUM(valor_total), 0) AS s FROM vendas2 WHERE numero = $1::integer");
     e.totalServicos = soma("SELECT COALESCE(SUM(valor_total), 0) AS s FROM vendas6 WHERE numero = $1::integer");
-    e.devolvidoCaixa =
-        soma("SELECT COALESCE(SUM(total), 0) AS s FROM caimov1 WHERE numero_venda = $1::integer AND operacao = 'D'");
+    // a refund reversed since went back into the drawer: it gave nothing back
+    e.devolvidoCaixa = soma("SELECT COALESCE(SUM(total), 0) AS s FROM caimov1 WHERE numero_venda = $1::integer AND operacao = "
+                            "'D' AND COALESCE(estornado, 'N') <> 'S'");
+    e.acertadoDevolucoes = soma("SELECT COALESCE(SUM(COALESCE(valor_total, 0) - COALESCE(credito_compra_gerado, 0)), 0) AS s "
+                                "FROM vendas2 WHERE numero = $1::integer AND devolvido = 'S'");
+    e.abatidoDevolucoes =
+        soma("SELECT COALESCE(SUM(total_abatido), 0) AS s FROM vendas2 WHERE numero = $1::integer AND devolvido = 'S'");
     e.receber = Registro::Ler(db, Se("SELECT lancamento, COALESCE(valor, 0) AS valor, COALESCE(valor_t_parc, 0) AS valor_t_parc, "
                                      "data_parc, vencimento FROM receber WHERE documento = $1::integer AND recebido = 'N' "
                                      "ORDER BY vencimento DESC, lancamento DESC") + trava,
@@ -372,7 +377,10 @@ PlanoEntrega PlanejarEntrega(const EstadoEntrega& e, AtendenteDevolucao& at, con
     const Currency aberto = e.aReceber;
     const Currency recebido = e.recebido - e.devolvidoCaixa + e.parcialAberto;
     const Currency novoTotal = e.totalProdutos + e.totalServicos - desconto;
-    const Currency quitado = aberto + recebido;
+    // The returned items still count in the new total, and what their return refunded or took off
+    // the instalments counts as settled: else a delivery would charge the returned goods again.
+    // Their store credit was settled by the sale's own money, which stays counted.
+    const Currency quitado = aberto + recebido + e.acertadoDevolucoes;
     p.log = Se("VALOR RECEBER       .: ") + FmtSe(aberto) + kCrlfSe + Se("VALOR RECEBIDO      .: ") + FmtSe(recebido) + kCrlfSe +
             Se("VALOR TOTAL NOVO .: ") + FmtSe(novoTotal) + kCrlfSe;
     if (v.Texto(Se("lancado")).trimmed().toUpper() != QLatin1String("S")) {
@@ -404,7 +412,7 @@ PlanoEntrega PlanejarEntrega(const EstadoEntrega& e, AtendenteDevolucao& at, con
                 p.vencimentoNova = e.parcelas.empty() ? hoje : e.parcelas.back().Data(Se("vencimento"));
                 p.abcNova = QString(QChar(QLatin1Char('A').unicode() + static_cast<int>(e.parcelas.size())));
                 p.valorNova = diferenca;
-                p.valorParcelaVendaNova = novoTotal - p.total;
+                p.valorParcelaVendaNova = novoTotal - (p.total + e.abatidoDevolucoes);
                 p.historicoNova = Se("VENDA A PRAZO - VALOR ATUALIZADO");
                 p.log += kOperacaoSe + Se(" GEROU UMA NOVA PARCELA NO CONTAS A RECEBER COM O VALOR DE ") + FmtSe(diferenca) +
                          Se(" E TAMBEM INCLUIU NA VENDA");
@@ -423,7 +431,7 @@ PlanoEntrega PlanejarEntrega(const EstadoEntrega& e, AtendenteDevolucao& at, con
         return p;
     }
     if (novoTotal == quitado) {
-        p.ok = novoTotal == p.total;
+        p.ok = novoTotal == p.total + e.abatidoDevolucoes;
         return p;
     }
     excesso = quitado - novoTotal;

@@ -121,6 +121,9 @@ struct EstadoEntrega {
     std::vector<Registro> parcelas;  // the sale's instalment rows by due date
     Registro recebidaMaisAntiga;     // the earliest-due received instalment, with its receipt
     Currency cartaoRecebimentos;     // card part of the receipts of the sale's instalments
+    // The items returned: their value the return settled out of the sale's money (refunded, taken
+    // off the instalments; the store credit it gave is not), and what it took off the header's total.
+    Currency acertadoDevolucoes, abatidoDevolucoes;
     int caixa = 0;                   // the station's open register (0: none)
     int servicosProntos = 0;         // services finished and not delivered yet
     QString assinatura;

@@ -1,11 +1,14 @@
 // Services of a sale followed to delivery against the migrated database: the dialog's state and
 // quantity rules with their log rows, the closing checks, and the delivery computation's money cases
 // (open sale, dearer and cheaper services on credit and cash sales, store credit from the card,
-// cash refunds on the sale's day and later, a cancelled refund and an unbalanced sale writing nothing),
-// and the payment of an unposted sale changed from the list.
+// cash refunds on the sale's day and later, a cancelled refund and an unbalanced sale writing nothing,
+// a sale with a product returned before), and the payment of an unposted sale changed from the list.
 #include "cash/contexto_caixa.h"
+#include "cash/estorno/estorno_lancamento.h"
 #include "cash/funcoes_caixa.h"
+#include "products/estoque_estorno.h"
 #include "platform/pg/pgdireto.h"
+#include "sales/maintenance/estorno_devolucao.h"
 #include "sales/maintenance/pagamento_lancado.h"
 #include "sales/maintenance/servicos_entregues.h"
 #include "shell/estacao.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 
 using namespace UFuncoesVendas;
@@ -263,6 +267,89 @@ TEST_F(ServicosVenda, FalhaNaoGravaNadaEVoltaParaAGaveta)
     execSrv(ts("UPDATE vendas6 SET situacao = 2 WHERE numero = :n"), {{ts(":n"), n}});
     EXPECT_EQ(ConcluirServicos(bancoSrv(), contexto(n), c).mensagem,
               ts("Existe serviço(s) não finalizados, impossivel fazer o cálculo!"));
+}
+
+// Services delivered after a product of the sale came back: the return already settled the
+// product's value (cash refund, store credit or a lowered instalment), so a delivery at the price
+// sold finds the sale balanced and charges nothing again; a return reversed since counts as no
+// return, its refund back in the drawer.
+TEST_F(ServicosVenda, EntregaDepoisDeUmaDevolucaoNaoCobraOProdutoDeNovo)
+{
+    struct Caso {
+        const char* nome;
+        const char* tipo;
+        std::deque<bool> respostas;  // of the return
+        enum { Fica, EstornadaNaVenda, EstornadaNoCaixa } estorno;  // what undid the return before the delivery
+        const char* servico;         // the service's value at the delivery
+        const char* tituloNovo;      // the title it adds (nullptr: none)
+        std::vector<const char*> parcelas = {"150"};  // open instalments of a credit sale, a month apart
+        QDate emissao = kHojeSrv.addDays(-1);
+    } casos[] = {
+        {"vista, devolvido em dinheiro", "V", {true, false}, Caso::Fica, "100", nullptr},
+        {"vista, devolvido em crédito de compra", "V", {true, true, false}, Caso::Fica, "100", nullptr},
+        {"prazo, parcela aberta reduzida", "P", {true, false}, Caso::Fica, "100", nullptr},
+        {"prazo do dia, a parcela mais nova excluída tira o total", "P", {true, false}, Caso::Fica, "100", nullptr,
+         {"100", "50"}, kHojeSrv},
+        {"vista, devolução em dinheiro estornada", "V", {true, false}, Caso::EstornadaNaVenda, "100", nullptr},
+        {"vista, reembolso da devolução estornado no caixa", "V", {true, false}, Caso::EstornadaNoCaixa, "100", nullptr},
+        {"vista, devolvido em dinheiro, serviço mais caro", "V", {true, false}, Caso::Fica, "120", "20.00|N|A|2026-05-20"},
+    };
+    struct Respostas : AtendenteSrv {
+        std::deque<bool> respostas;
+        bool Pergunta(const QString&) override
+        {
+            if (respostas.empty()) return true;
+            const bool r = respostas.front();
+            respostas.pop_front();
+            return r;
+        }
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        execSrv(ts("DELETE FROM caimov1; UPDATE clientes SET credito_compra = 0 WHERE codigo = 601"));
+        const bool prazo = QLatin1String(c.tipo) == QLatin1String("P");
+        const int n = venda(c.tipo, "S", {"100"}, c.emissao, "150", prazo ? "0" : "150");
+        for (int i = 0; prazo && i < static_cast<int>(c.parcelas.size()); ++i)
+            parcela(n, c.parcelas[i], kHojeSrv.addMonths(i + 1), false);
+        const qint64 item = valSrv(ts("SELECT pk FROM vendas2 WHERE numero = :n"), {{ts(":n"), n}}).toLongLong();
+        MarcarDevolucao(bancoSrv(), item, Decimal::fromInt(1));
+        Respostas d;
+        d.respostas = c.respostas;
+        const ResultadoDevolucao dev = DevolverProdutos(bancoSrv(), {n, 1, ts("MARIA"), 0, ts("Manutenção de vendas")}, d);
+        ASSERT_TRUE(dev.devolvida) << dev.mensagem.toStdString();
+        if (c.estorno == Caso::EstornadaNaVenda) {
+            Respostas e;
+            const ResultadoEstornoDevolucao est =
+                EstornarDevolucao(bancoSrv(), {n, item, 1, ts("MARIA"), 0, ts("Manutenção de vendas")}, e);
+            ASSERT_TRUE(est.estornado) << est.mensagem.toStdString();
+        } else if (c.estorno == Caso::EstornadaNoCaixa) {
+            EstornoCaixa::DefinirEstoqueEstorno(&UFuncoesProdutos::EstoqueDoEstorno());
+            EstornoCaixa::PedidoEstorno e;
+            e.lancamento = valSrv(ts("SELECT lancamento FROM caimov1 WHERE numero_venda = :n AND operacao = 'D'"), {{ts(":n"), n}})
+                               .toInt();
+            e.hoje = kHojeSrv;
+            e.login = e.nomeUsuario = ts("MARIA");
+            e.estacao = 1;
+            ASSERT_NO_THROW(EstornoCaixa::Estornar(bancoSrv(), e));
+        }
+        execSrv(ts("UPDATE vendas6 SET valor = CAST(:v AS NUMERIC), valor_total = CAST(:v2 AS NUMERIC) WHERE numero = :n"),
+                {{ts(":v"), ts(c.servico)}, {ts(":v2"), ts(c.servico)}, {ts(":n"), n}});
+        const QString cab = cabecalho(n);
+        QStringList titulos = receber(n);
+        if (c.tituloNovo) titulos << ts(c.tituloNovo);
+        const QString cred = credito();
+        const int movimentos = valSrv(ts("SELECT count(*) FROM caimov1")).toInt();
+
+        AtendenteSrv a;
+        const ResultadoEntrega r = ConcluirServicos(bancoSrv(), contexto(n), a);
+        EXPECT_TRUE(r.calculado) << r.mensagem.toStdString();
+        EXPECT_EQ(servicos(n), ts("3S"));
+        EXPECT_EQ(cabecalho(n), cab);
+        EXPECT_EQ(receber(n), titulos);
+        EXPECT_EQ(credito(), cred);
+        EXPECT_TRUE(a.pedidos.isEmpty());
+        EXPECT_EQ(valSrv(ts("SELECT count(*) FROM caimov1")).toInt(), movimentos);
+    }
 }
 
 // The refund is announced only once it is written: a sale changed by another station while the
