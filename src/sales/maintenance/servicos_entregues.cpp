@@ -402,6 +402,7 @@ PlanoEntrega PlanejarEntrega(const EstadoEntrega& e, AtendenteDevolucao& at, con
                 const Registro& r = e.receber.front();
                 p.parcelaAumentada = r.Inteiro(Se("lancamento"));
                 p.valorParcelaAumentada = r.Moeda(Se("valor")) + diferenca;
+                p.aumentoParcela = diferenca;
                 p.log += kOperacaoSe + Se(" ALTEROU O VALOR DA PARCELA NÃO RECEBIDA, SOMANDO O VALOR ANTIGO COM O RESTANTE A "
                                           "RECEBER DE ") +
                          FmtSe(diferenca) + Se(" + VALOR ANTIGO DE ") + FmtSe(r.Moeda(Se("valor"))) + Se(" = ") +
@@ -515,9 +516,15 @@ void gravarEntrega(QSqlDatabase db, const ContextoServicos& c, const EstadoEntre
     const Registro& v = e.venda;
     const QString numero = NSe(c.numero);
     AplicarMudancasParcelas(db, p.parcelas);
-    if (p.parcelaAumentada > 0)
+    if (p.parcelaAumentada > 0) {
         pgdireto::Executa(db, Se("UPDATE receber SET valor = $2::numeric WHERE lancamento = $1::integer"),
                           {NSe(p.parcelaAumentada), p.valorParcelaAumentada.toString(4)});
+        // its row of the sale's plan rises with it: the reversal of a return gives an instalment back
+        // up to its plan, which would leave the raise out
+        pgdireto::Executa(db, Se("UPDATE vendas3 SET valor = COALESCE(valor, 0) + $3::numeric WHERE numero = $1::integer AND "
+                                 "receber = $2::integer"),
+                          {numero, NSe(p.parcelaAumentada), p.aumentoParcela.toString(4)});
+    }
     if (p.novaParcela) {
         const QString lanc =
             *pgdireto::Executa(db, Se("INSERT INTO receber (estacao, codigo_cliente, nome_cliente, emissao, vencimento, "

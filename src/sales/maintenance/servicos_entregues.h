@@ -137,9 +137,9 @@ struct PlanoEntrega {
     // the header's new figures (unchanged when equal to what was read)
     Currency subTotal, total, dinheiro, creditoGerado;
     std::vector<MudancaParcela> parcelas;
-    // an instalment raised by the difference
+    // an instalment raised by the difference, its row of the plan (vendas3) with it
     qint64 parcelaAumentada = 0;
-    Currency valorParcelaAumentada;
+    Currency valorParcelaAumentada, aumentoParcela;
     // a new receivable (and, for a credit sale, its instalment row)
     bool novaParcela = false;
     QDate vencimentoNova;

@@ -352,6 +352,55 @@ TEST_F(ServicosVenda, EntregaDepoisDeUmaDevolucaoNaoCobraOProdutoDeNovo)
     }
 }
 
+// An open instalment the delivery raised keeps the raise when a return of the sale is reversed,
+// whether the return came before the delivery or after it: the reversal gives the instalment back
+// what the return took, up to the sale's instalment plan, which the raise is part of.
+TEST_F(ServicosVenda, ParcelaAumentadaPelaEntregaFicaNoEstornoDaDevolucao)
+{
+    struct Respostas : AtendenteSrv {
+        std::deque<bool> respostas{true, false};  // confirm; no credit for the whole value: the instalment is lowered
+        bool Pergunta(const QString&) override
+        {
+            if (respostas.empty()) return true;
+            const bool r = respostas.front();
+            respostas.pop_front();
+            return r;
+        }
+    };
+    for (const bool entregaPrimeiro : {true, false}) {
+        SCOPED_TRACE(entregaPrimeiro ? "entrega antes da devolução" : "devolução antes da entrega");
+        const int n = venda("P", "S", {"100"}, kHojeSrv.addDays(-1), "150");
+        parcela(n, "150", kHojeSrv.addMonths(1), false);
+        execSrv(ts("UPDATE vendas6 SET valor_total = 120 WHERE numero = :n"), {{ts(":n"), n}});
+        const qint64 item = valSrv(ts("SELECT pk FROM vendas2 WHERE numero = :n"), {{ts(":n"), n}}).toLongLong();
+        const auto entregar = [&] {
+            AtendenteSrv a;
+            const ResultadoEntrega r = ConcluirServicos(bancoSrv(), contexto(n), a);
+            ASSERT_TRUE(r.calculado) << r.mensagem.toStdString();
+        };
+        const auto devolver = [&] {
+            MarcarDevolucao(bancoSrv(), item, Decimal::fromInt(1));
+            Respostas d;
+            const ResultadoDevolucao r = DevolverProdutos(bancoSrv(), {n, 1, ts("MARIA"), 0, ts("Manutenção de vendas")}, d);
+            ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+        };
+        if (entregaPrimeiro) {
+            entregar();
+            devolver();
+        } else {
+            devolver();
+            entregar();
+        }
+        ASSERT_EQ(receber(n), QStringList{ts("120.00|N|A|2026-06-20")});
+        Respostas e;
+        const ResultadoEstornoDevolucao est =
+            EstornarDevolucao(bancoSrv(), {n, item, 1, ts("MARIA"), 0, ts("Manutenção de vendas")}, e);
+        ASSERT_TRUE(est.estornado) << est.mensagem.toStdString();
+        EXPECT_EQ(receber(n), QStringList{ts("170.00|N|A|2026-06-20")});
+        EXPECT_EQ(cabecalho(n), ts("150.00|170.00|0.00|0.00"));
+    }
+}
+
 // The refund is announced only once it is written: a sale changed by another station while the
 // split was asked is refused without it; done again, it is written and then announced.
 TEST_F(ServicosVenda, ReembolsoAnunciadoSoDepoisDeGravado)
