@@ -320,15 +320,19 @@ EstadoEntrega LerEstadoEntrega(QSqlDatabase db, int numero, int estacao, bool bl
         if (s.Inteiro(Se("situacao")) == kServicoFinalizado && s.Texto(Se("entregue")).trimmed().toUpper() != QLatin1String("S"))
             ++e.servicosProntos;
     const auto soma = [&](const char* sql) { return Registro::Primeiro(db, Se(sql), {n}, a).Moeda(Se("s")); };
-    e.totalProdutos = soma("SELECT COALESCE(SUM(valor_total), 0) AS s FROM vendas2 WHERE numero = $1::integer");
+    // a return whose refund was reversed at the register stays on its row, the goods sold again on
+    // another: that row is neither sold nor returned
+    e.totalProdutos = soma("SELECT COALESCE(SUM(valor_total), 0) AS s FROM vendas2 WHERE numero = $1::integer AND NOT "
+                           "(COALESCE(devolvido, 'N') = 'S' AND COALESCE(estornado, 'N') = 'S')");
     e.totalServicos = soma("SELECT COALESCE(SUM(valor_total), 0) AS s FROM vendas6 WHERE numero = $1::integer");
     // a refund reversed since went back into the drawer: it gave nothing back
     e.devolvidoCaixa = soma("SELECT COALESCE(SUM(total), 0) AS s FROM caimov1 WHERE numero_venda = $1::integer AND operacao = "
                             "'D' AND COALESCE(estornado, 'N') <> 'S'");
     e.acertadoDevolucoes = soma("SELECT COALESCE(SUM(COALESCE(valor_total, 0) - COALESCE(credito_compra_gerado, 0)), 0) AS s "
-                                "FROM vendas2 WHERE numero = $1::integer AND devolvido = 'S'");
-    e.abatidoDevolucoes =
-        soma("SELECT COALESCE(SUM(total_abatido), 0) AS s FROM vendas2 WHERE numero = $1::integer AND devolvido = 'S'");
+                                "FROM vendas2 WHERE numero = $1::integer AND devolvido = 'S' AND COALESCE(estornado, 'N') "
+                                "<> 'S'");
+    e.abatidoDevolucoes = soma("SELECT COALESCE(SUM(total_abatido), 0) AS s FROM vendas2 WHERE numero = $1::integer AND "
+                               "devolvido = 'S' AND COALESCE(estornado, 'N') <> 'S'");
     e.receber = Registro::Ler(db, Se("SELECT lancamento, COALESCE(valor, 0) AS valor, COALESCE(valor_t_parc, 0) AS valor_t_parc, "
                                      "data_parc, vencimento FROM receber WHERE documento = $1::integer AND recebido = 'N' "
                                      "ORDER BY vencimento DESC, lancamento DESC") + trava,

@@ -284,6 +284,7 @@ TEST_F(ServicosVenda, EntregaDepoisDeUmaDevolucaoNaoCobraOProdutoDeNovo)
         const char* tituloNovo;      // the title it adds (nullptr: none)
         std::vector<const char*> parcelas = {"150"};  // open instalments of a credit sale, a month apart
         QDate emissao = kHojeSrv.addDays(-1);
+        const char* cartao = "0";  // of a cash sale's 150, the rest in cash
     } casos[] = {
         {"vista, devolvido em dinheiro", "V", {true, false}, Caso::Fica, "100", nullptr},
         {"vista, devolvido em crédito de compra", "V", {true, true, false}, Caso::Fica, "100", nullptr},
@@ -292,6 +293,8 @@ TEST_F(ServicosVenda, EntregaDepoisDeUmaDevolucaoNaoCobraOProdutoDeNovo)
          {"100", "50"}, kHojeSrv},
         {"vista, devolução em dinheiro estornada", "V", {true, false}, Caso::EstornadaNaVenda, "100", nullptr},
         {"vista, reembolso da devolução estornado no caixa", "V", {true, false}, Caso::EstornadaNoCaixa, "100", nullptr},
+        {"vista, devolução em crédito do cartão e dinheiro, o reembolso estornado no caixa", "V", {true, false, true, false},
+         Caso::EstornadaNoCaixa, "100", nullptr, {}, kHojeSrv.addDays(-1), "20"},
         {"vista, devolvido em dinheiro, serviço mais caro", "V", {true, false}, Caso::Fica, "120", "20.00|N|A|2026-05-20"},
     };
     struct Respostas : AtendenteSrv {
@@ -308,7 +311,9 @@ TEST_F(ServicosVenda, EntregaDepoisDeUmaDevolucaoNaoCobraOProdutoDeNovo)
         SCOPED_TRACE(c.nome);
         execSrv(ts("DELETE FROM caimov1; UPDATE clientes SET credito_compra = 0 WHERE codigo = 601"));
         const bool prazo = QLatin1String(c.tipo) == QLatin1String("P");
-        const int n = venda(c.tipo, "S", {"100"}, c.emissao, "150", prazo ? "0" : "150");
+        const QByteArray dinheiro =
+            prazo ? QByteArray("0") : (Currency::fromInt(150) - Currency::fromString(ts(c.cartao))).toString(2).toLatin1();
+        const int n = venda(c.tipo, "S", {"100"}, c.emissao, "150", dinheiro.constData(), c.cartao);
         for (int i = 0; prazo && i < static_cast<int>(c.parcelas.size()); ++i)
             parcela(n, c.parcelas[i], kHojeSrv.addMonths(i + 1), false);
         const qint64 item = valSrv(ts("SELECT pk FROM vendas2 WHERE numero = :n"), {{ts(":n"), n}}).toLongLong();
