@@ -527,6 +527,65 @@ TEST_F(Listas, EstornoQueFalhaDizQueNaoFoiFeito)
     s->close();
 }
 
+// A posting or reversal whose commit's answer is lost, the connection not made again (the server
+// took it): the clerk reads that whether it went through is not known and what to check, never that
+// it was not done (done again, the stock would move twice) nor the bare error.
+TEST_F(Listas, LancamentoEEstornoDeDesfechoIncertoNaoSeDizemFalhos)
+{
+    sql(QStringLiteral("INSERT INTO inventario (nrm, lote, quantidade, classe_terapeutica, un, descricao) "
+                       "VALUES ('1004701250013', 'L1', 10, 1, 1, 'AMOX')"));
+    const int e = valor(QStringLiteral("INSERT INTO entrada1_sngpc (numeronotafiscal, cnpj) VALUES (559, '11222333000181') "
+                                       "RETURNING lancamento")).toInt();
+    sql(QStringLiteral("INSERT INTO entrada2_sngpc (lancamento, nrm, quantidade, validade, lote, classe_terapeutica, un, "
+                       "nome_produto) VALUES (:c, '1004701250013', 5, '2027-05-31', 'L1', 1, 1, 'AMOX')"),
+        {{QStringLiteral(":c"), e}});
+    const int v = valor(QStringLiteral("INSERT INTO vendas1_sngpc (tipo_receita, numero_receita, data_prescricao, data_venda, "
+                                       "uso_medicamento, nome_comprador) VALUES (5, 'R1', '2026-12-01', '2026-12-02', 2, 'JOSE') "
+                                       "RETURNING lancamento")).toInt();
+    sql(QStringLiteral("INSERT INTO vendas2_sngpc (lancamento, nrm, lote, qtd, un) VALUES (:v, '1004701250013', 'L1', 2, 1)"),
+        {{QStringLiteral(":v"), v}});
+    struct Caso {
+        const DeclaracaoLista& lista;
+        const char* tabela;
+        Qt::Key tecla;
+        const char* lancado;  // after the posting or reversal that went through
+        int estoque;
+        const char* inicio;   // of the box
+    };
+    const Caso casos[] = {
+        {ListaSaidas(), "vendas1_sngpc", Qt::Key_L, "S", 8, "A conexão com o banco de dados caiu enquanto a saída era lançada"},
+        {ListaSaidas(), "vendas1_sngpc", Qt::Key_E, "N", 10, "A conexão com o banco de dados caiu enquanto a saída era estornada"},
+        {ListaEntradas(), "entrada1_sngpc", Qt::Key_L, "S", 15, "A conexão com o banco de dados caiu enquanto a entrada era lançada"},
+        {ListaEntradas(), "entrada1_sngpc", Qt::Key_E, "N", 10, "A conexão com o banco de dados caiu enquanto a entrada era estornada"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tabela) + (c.tecla == Qt::Key_L ? " lançar" : " estornar"));
+        qvrtest::ProxyCommit proxy;
+        proxy.ComConexao(QStringLiteral("farmacia_lancamento_incerto"), [&](QSqlDatabase db) {
+            auto* f = new ListaMovimentos(db, c.lista, hoje);
+            f->show();
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            caixas.clear();
+            proxy.CortarProximoCommit();
+            proxy.RecusarLigacoesAoCortar();
+            QTest::keyClick(f->Grade(), c.tecla, Qt::ControlModifier);
+            const auto vistas = caixas.shown();
+            proxy.RecusarLigacoes(false);
+            EXPECT_EQ(proxy.Cortes(), 1);
+            ASSERT_FALSE(vistas.empty());
+            EXPECT_TRUE(vistas[0].text.startsWith(QString::fromUtf8(c.inicio))) << vistas[0].text.toStdString();
+            for (const auto& b : vistas) {
+                EXPECT_FALSE(b.text.contains(QStringLiteral("não foi"))) << b.text.toStdString();
+                EXPECT_FALSE(b.text.contains(QStringLiteral("com sucesso"))) << b.text.toStdString();
+            }
+            delete f;
+        });
+        EXPECT_EQ(valor(QStringLiteral("SELECT lancado FROM %1").arg(QLatin1String(c.tabela))).toString(), QLatin1String(c.lancado));
+        EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario")).toInt(), c.estoque);
+    }
+}
+
 // F6 finds an entry by its invoice: the look-up of the entries, the list on the first entry of it.
 TEST_F(Listas, PesquisaDaEntradaPelaNota)
 {

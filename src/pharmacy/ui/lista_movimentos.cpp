@@ -132,6 +132,20 @@ bool valorDigitado(const QString& texto, C::Tipo tipo, QVariant* v, const QDate&
     return ok;
 }
 
+// A posting or reversal whose commit's answer was lost and whose connection could not be made
+// again may stand: the clerk is told what to check, never that it was not done (done again, the
+// lot's stock would move twice).
+funcoes::Incerteza incertezaDoLancamento(Movimento tipo, bool lancar)
+{
+    const QString movimento = tipo == Movimento::Entrada ? QStringLiteral("a entrada")
+                              : tipo == Movimento::Venda ? QStringLiteral("a saída")
+                                                         : QStringLiteral("a perda");
+    const QString feito = lancar ? QStringLiteral("lançada") : QStringLiteral("estornada");
+    return {movimento + QStringLiteral(" era ") + feito, QStringLiteral("ela foi ") + feito,
+            QStringLiteral("a lista de movimentos e o estoque do lote"),
+            lancar ? QStringLiteral("lançar de novo") : QStringLiteral("estornar de novo"), {}};
+}
+
 }  // namespace
 
 ListaMovimentos::ListaMovimentos(QSqlDatabase db, const DeclaracaoLista& declaracao, std::function<QDate()> hoje, QWidget* parent)
@@ -511,7 +525,7 @@ void ListaMovimentos::Lancar()
     } catch (const ERecusaLivro& e) {
         funcoes::Alerta(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(e, QString::fromUtf8(e.what()), incertezaDoLancamento(d_.tipo, true)));
     }
     irPara(l);
 }
@@ -525,6 +539,11 @@ void ListaMovimentos::Estornar()
     } catch (const ERecusaLivro& e) {
         funcoes::Alerta(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
+        if (funcoes::DesfechoIncerto(e)) {
+            funcoes::Erro(funcoes::MensagemFalhaGravacao(e, {}, incertezaDoLancamento(d_.tipo, false)));
+            irPara(l);
+            return;
+        }
         // the reversal is one transaction: nothing of it stays, and the clerk of an entry or a sale
         // is told so in the list's own words (a loss's failure is the general error's)
         const QString aviso = d_.tipo == Movimento::Entrada ? QStringLiteral("Entrada não foi estornada!")
