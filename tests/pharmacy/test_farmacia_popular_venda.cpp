@@ -374,6 +374,35 @@ TEST_F(VendaFP, SolicitacaoPedidaDeNovoLevaOMesmoCodigo)
     }
 }
 
+// The confirmation after the sale's commit whose answer is lost (the programme may hold it): the
+// sale is posted and its request goes with it; the same patient's next sale asks with a code of its
+// own, never with the posted sale's.
+TEST_F(VendaFP, ConfirmacaoSemRespostaNaoPassaOCodigoAProximaVenda)
+{
+    platform::ScriptedMessageBox caixas;
+    TelaVenda::VendaAberta& v = abrir();
+    receita(v, {"7891234567895"});
+    ASSERT_TRUE(SolicitarFPVenda(v, contexto())) << caixas.last().text.toStdString();
+    const QString codigo = servico.chamadas().back().in0.texto(QStringLiteral("coSolicitacaoFarmacia"));
+    servico.perderRespostas(1);
+    EXPECT_THROW(ConfirmarFPVenda(v, 4500, contexto()), std::exception);
+    EXPECT_EQ(servico.chamadas().back().operacao, QStringLiteral("confirmarAutorizacao"));
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT COUNT(*) FROM farmacia_popular_solicitacao WHERE estacao = 94")), QStringLiteral("0"));
+
+    UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoFP), bancoFP());
+    TelaVenda::VendaAberta& nova = abrir();
+    receita(nova, {"7891234567895"});
+    ASSERT_TRUE(SolicitarFPVenda(nova, contexto())) << caixas.last().text.toStdString();
+    const QString proxima = servico.chamadas().back().in0.texto(QStringLiteral("coSolicitacaoFarmacia"));
+    EXPECT_FALSE(proxima.isEmpty());
+    EXPECT_NE(proxima, codigo);
+    // nothing of the posted sale is confirmed by the next one's payment
+    const auto c = ConfirmarFPVenda(nova, 4501, contexto());
+    ASSERT_TRUE(c);
+    EXPECT_EQ(servico.chamadas().back().in0.texto(QStringLiteral("nuCupomFiscal")), QStringLiteral("4501"));
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT string_agg(numero_cupom::text, '|') FROM farmacia_popular")), QStringLiteral("4501"));
+}
+
 // A medicine goes by its EAN (its code when it has none); one without the programme's price is
 // refused by name, nothing sent at 0,00.
 TEST_F(VendaFP, CodigoDeBarrasEPrecoDoPrograma)

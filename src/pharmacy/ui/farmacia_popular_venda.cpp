@@ -158,8 +158,20 @@ std::optional<popular::Confirmacao> ConfirmarFPVenda(TelaVenda::VendaAberta& ven
     std::optional<popular::Solicitacao> guardada = popular::SolicitacaoGuardada(db, venda.Estacao());
     if (!preAutorizada || !guardada) return std::nullopt;
     const popular::Solicitacao& s = *guardada;
-    auto cliente = c.cliente(db, s.estacao, s.loja);
-    const popular::Confirmacao r = popular::Confirmar(db, *cliente, s, numeroVenda, c.hoje());
+    // the request belongs to the sale just posted, whatever its confirmation answers: kept, the same
+    // patient's next sale at this station would ask with this one's code (one the programme may
+    // already have confirmed)
+    popular::Confirmacao r;
+    try {
+        auto cliente = c.cliente(db, s.estacao, s.loja);
+        r = popular::Confirmar(db, *cliente, s, numeroVenda, c.hoje());
+    } catch (...) {
+        try {
+            popular::EsquecerSolicitacao(db, s.estacao);
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
     popular::EsquecerSolicitacao(db, s.estacao);
     if (c.mostrar && !r.texto.isEmpty()) c.mostrar(r.texto);
     if (!r.erroRegistro.isEmpty()) funcoes::Erro(r.erroRegistro);

@@ -42,7 +42,8 @@ void OferecerVendaForaDoPrograma(TelaVenda::VendaAberta& venda);
 // Phase 1 on the open sale; false when refused before or by the service (said); an incomplete
 // request is refused before anything is sent.
 bool SolicitarFPVenda(TelaVenda::VendaAberta& venda, const ContextoFPVenda& c);
-// Phase 2 after the commit; what the confirmation gave (nothing when no request was accepted).
+// Phase 2 after the commit; what the confirmation gave (nothing when no request was accepted). The
+// station's request is forgotten also when the confirmation throws: it went with the posted sale.
 std::optional<popular::Confirmacao> ConfirmarFPVenda(TelaVenda::VendaAberta& venda, int numeroVenda, const ContextoFPVenda& c);
 // The stored coupon of a posted sale printed (none: nothing).
 void ImprimirCupomDaVenda(QSqlDatabase db, int estacao, int numeroVenda, const ContextoFPVenda& c);
