@@ -494,6 +494,9 @@ TEST_F(Listas, EstornoQueFalhaDizQueNaoFoiFeito)
     funcoes::ExecuteSQL(QStringLiteral("ROLLBACK"), {}, outra);
     ASSERT_EQ(vistas.size(), 2u);
     EXPECT_TRUE(vistas[0].text.startsWith(QStringLiteral("Ocorreu um erro inesperado, contate o seu programador!")));
+    // the server's own words only as the technical detail, after the clerk's
+    EXPECT_TRUE(vistas[0].text.contains(QStringLiteral("O banco de dados não completou a operação.\r\rDetalhe técnico: ")))
+        << vistas[0].text.toStdString();
     EXPECT_EQ(vistas[1].text, QStringLiteral("Entrada não foi estornada!"));
     EXPECT_EQ(valor(QStringLiteral("SELECT lancado FROM entrada1_sngpc")).toString(), QStringLiteral("S"));
     EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario")).toInt(), 5);
@@ -521,9 +524,28 @@ TEST_F(Listas, EstornoQueFalhaDizQueNaoFoiFeito)
     funcoes::ExecuteSQL(QStringLiteral("ROLLBACK"), {}, outra);
     ASSERT_EQ(daVenda.size(), 2u);
     EXPECT_TRUE(daVenda[0].text.startsWith(QStringLiteral("Ocorreu um erro inesperado, contate o seu programador!")));
+    EXPECT_TRUE(daVenda[0].text.contains(QStringLiteral("O banco de dados não completou a operação.\r\rDetalhe técnico: ")))
+        << daVenda[0].text.toStdString();
     EXPECT_EQ(daVenda[1].text, QStringLiteral("Entrada não foi lançada!"));
     EXPECT_EQ(valor(QStringLiteral("SELECT lancado FROM vendas1_sngpc")).toString(), QStringLiteral("S"));
     EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario")).toInt(), 3);
+
+    // a posting that fails the same way says so in the clerk's words, and leaves the sale unposted
+    EXPECT_EQ(farmacia::Estornar(conexao(), farmacia::Movimento::Venda, v), QStringLiteral("Estornado com sucesso!"));
+    s->Carregar();
+    ASSERT_TRUE(s->BotaoLancar()->isEnabled());
+    funcoes::ExecuteSQL(QStringLiteral("BEGIN; SELECT * FROM inventario FOR UPDATE"), {}, outra);
+    sql(QStringLiteral("SET lock_timeout = 1"));
+    caixas.clear();
+    QTest::keyClick(s->Grade(), Qt::Key_L, Qt::ControlModifier);
+    const auto doLancamento = caixas.shown();
+    sql(QStringLiteral("RESET lock_timeout"));
+    funcoes::ExecuteSQL(QStringLiteral("ROLLBACK"), {}, outra);
+    ASSERT_FALSE(doLancamento.empty());
+    EXPECT_TRUE(doLancamento[0].text.startsWith(QStringLiteral("O banco de dados não completou a operação.\r\rDetalhe técnico: ")))
+        << doLancamento[0].text.toStdString();
+    EXPECT_EQ(valor(QStringLiteral("SELECT lancado FROM vendas1_sngpc")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT quantidade FROM inventario")).toInt(), 5);
     s->close();
 }
 

@@ -353,7 +353,7 @@ bool CabecalhoSaida::Salvar()
             return false;
         }
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return false;
     }
     return true;

@@ -162,7 +162,7 @@ void TFrmConsulltaMovimentacao::Consultar()
         // the rows of another period or kind never stay under the dates asked for
         grade_->setRowCount(0);
         dados_.reset();
-        funcoes::Erro(QStringLiteral("Não foi possível consultar as movimentações: ") + QString::fromUtf8(e.what()));
+        funcoes::Erro(QStringLiteral("Não foi possível consultar as movimentações: ") + funcoes::MensagemErroUsuario(e));
     }
 }
 

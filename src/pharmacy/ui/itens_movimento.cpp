@@ -479,7 +479,7 @@ bool ItensMovimento::Salvar()
     } catch (const std::exception& e) {
         // a medicine that may be booked is never told failed: saved again, it would be booked twice
         funcoes::Erro(funcoes::MensagemFalhaGravacao(
-            e, QString::fromUtf8(e.what()),
+            e, funcoes::MensagemErroUsuario(e),
             {QStringLiteral("o medicamento era incluído"), QStringLiteral("ele foi incluído"),
              QStringLiteral("os itens do movimento (abertos de novo)"), QStringLiteral("salvar de novo"), {}}));
         return false;
@@ -510,7 +510,7 @@ bool ItensMovimento::Excluir()
         funcoes::Alerta(QString::fromUtf8(e.what()));
         lancado_ = true;
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
     carregar();
     return true;

@@ -284,7 +284,7 @@ void ListaMovimentos::definirMedicamento(int lancamento, const QVariant& nrm, co
             return;
         }
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return;
     }
     irPara(lancamento);
@@ -311,7 +311,7 @@ void ListaMovimentos::medicamentoDigitado(int lancamento, const QString& nrm)
     try {
         l = PrimeiroLoteDoRegistro(db_, nrm);
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
         return;
     }
     if (l) return definirMedicamento(lancamento, l->nrm, l->lote, l->un, true);
@@ -367,7 +367,7 @@ void ListaMovimentos::irPara(int lancamento)
         }
         if (grade_->rowCount() > 0) grade_->setCurrentCell(alvo >= 0 ? alvo : grade_->rowCount() - 1, 0);
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
     // the captions and values whole, and room for what is typed in a new row (a CNPJ, a date);
     // the last column takes the rest of the width
@@ -445,7 +445,7 @@ void ListaMovimentos::aoMudarCelula(QTableWidgetItem* item)
             carregando_ = false;
         }
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
         irPara(lancamento);
     }
 }
@@ -477,7 +477,7 @@ void ListaMovimentos::Incluir()
             grade_->editItem(grade_->item(grade_->currentRow(), 1));
         }
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
 }
 
@@ -498,7 +498,7 @@ void ListaMovimentos::Excluir()
     } catch (const ERecusaLivro& e) {
         funcoes::Alerta(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
     Carregar();
 }
@@ -511,7 +511,7 @@ void ListaMovimentos::Produtos()
         ItensMovimento f(db_, *d_.itens, l, lancadoAtual(), d_.prefixoLegenda + QString::number(l), this);
         funcoes::ExecutarModal(f);
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
     irPara(l);
 }
@@ -525,7 +525,7 @@ void ListaMovimentos::Lancar()
     } catch (const ERecusaLivro& e) {
         funcoes::Alerta(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        funcoes::Erro(funcoes::MensagemFalhaGravacao(e, QString::fromUtf8(e.what()), incertezaDoLancamento(d_.tipo, true)));
+        funcoes::Erro(funcoes::MensagemFalhaGravacao(e, funcoes::MensagemErroUsuario(e), incertezaDoLancamento(d_.tipo, true)));
     }
     irPara(l);
 }
@@ -550,10 +550,10 @@ void ListaMovimentos::Estornar()
                               : d_.tipo == Movimento::Venda ? QStringLiteral("Entrada não foi lançada!")
                                                             : QString();
         if (aviso.isEmpty()) {
-            funcoes::Erro(QString::fromUtf8(e.what()));
+            funcoes::Erro(funcoes::MensagemErroUsuario(e));
         } else {
             funcoes::Alerta(QStringLiteral("Ocorreu um erro inesperado, contate o seu programador!") + QStringLiteral("\n\n") +
-                            QString::fromUtf8(e.what()));
+                            funcoes::MensagemErroUsuario(e));
             funcoes::Aviso(aviso);
         }
     }
