@@ -130,6 +130,26 @@ TEST_F(JanelasSngpc, EnvioProporOPeriodoEFechaQuandoAceito)
     EXPECT_EQ(caixas.last().text, QStringLiteral("ATENÇÃO!! Arquivo  NÃO foi Enviado, verifique."));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), 1);
     servico.setRespostaEnvio(QStringLiteral("Arquivo recebido com sucesso"));
+    // the database failing on the way (another station's sending holds the store, this one gives up
+    // at once): said in Portuguese, the server's words only as the detail; nothing sent or written
+    {
+        QSqlDatabase outra = qvrtest::openConnection(QStringLiteral("formularios_sngpc_outra"));
+        funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_lock(:c, 2)"), {{QStringLiteral(":c"), farmacia::sngpc::kFilaEnvioSNGPC}},
+                            outra);
+        sql(QStringLiteral("SET lock_timeout = 1"));
+        caixas.clear();
+        const size_t recebidos = servico.recebidos().size();
+        botao(f, QStringLiteral("&Confirmar"))->click();
+        processa();
+        sql(QStringLiteral("RESET lock_timeout"));
+        funcoes::ExecuteSQL(QStringLiteral("SELECT pg_advisory_unlock_all()"), {}, outra);
+        ASSERT_TRUE(f);
+        ASSERT_EQ(caixas.count(), 1);
+        EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("O banco de dados não completou a operação.\r\rDetalhe técnico: ")))
+            << caixas.last().text.toStdString();
+        EXPECT_EQ(servico.recebidos().size(), recebidos);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), 1);
+    }
     botao(f, QStringLiteral("&Confirmar"))->click();
     processa();
     EXPECT_FALSE(f);  // closed and freed

@@ -6,6 +6,7 @@
 #include "sales/screen/farmacia_popular_tela.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
 #include "sales/screen/venda_aberta.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/ui/modal.h"
 
@@ -134,7 +135,7 @@ bool SolicitarFPVenda(TelaVenda::VendaAberta& venda, const ContextoFPVenda& c)
         OferecerVendaForaDoPrograma(venda);
         return false;
     } catch (const std::exception& e) {
-        funcoes::Alerta(QString::fromUtf8(e.what()));
+        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
         return false;
     }
     for (int k = 0; k < s.itens.size(); ++k) {

@@ -2,6 +2,7 @@
 
 #include "pharmacy/farmaciapopular/estorno_fp.h"
 #include "pharmacy/farmaciapopular/solicitacao_fp.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 
 #include <QColor>
@@ -93,7 +94,7 @@ void ListaTransacoesFP::aoMudarCelula(QTableWidgetItem* item)
     try {
         recusa = popular::GravarCampoTransacaoFP(db_, pk, item->column(), item->text());
     } catch (const std::exception& e) {
-        recusa = QString::fromUtf8(e.what());
+        recusa = funcoes::MensagemErroUsuario(e);
     }
     carregando_ = true;
     if (recusa.isEmpty()) {
@@ -191,7 +192,7 @@ void TFrmEstornoFP::Carregar()
     try {
         lista_->Carregar(popular::TransacoesFP(c_.db, std::pair{de_->date(), ate_->date()}));
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
 }
 
@@ -227,7 +228,7 @@ TFrmReimprimeCupomFP::TFrmReimprimeCupomFP(ContextoFP contexto, QWidget* parent)
     try {
         lista_->Carregar(popular::TransacoesFP(c_.db, std::nullopt));
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
 }
 
@@ -240,7 +241,7 @@ bool TFrmReimprimeCupomFP::Reimprimir()
         try {
             ok = c_.imprimir(popular::LinhasCupomVinculado(popular::CupomVinculadoFP(c_.db, pk)), windowTitle());
         } catch (const std::exception& e) {
-            funcoes::Erro(QString::fromUtf8(e.what()));
+            funcoes::Erro(funcoes::MensagemErroUsuario(e));
         }
     });
     return ok;

@@ -2,6 +2,7 @@
 
 #include "pharmacy/sngpc/cliente_sngpc.h"
 #include "pharmacy/sngpc/monitor_sngpc.h"
+#include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/ui/modal.h"
 
@@ -66,7 +67,7 @@ std::unique_ptr<sngpc::ClienteSNGPC> clienteOuAviso(const ContextoSNGPC& c)
     try {
         return c.cliente(c.db, c.destino);
     } catch (const std::exception& e) {
-        funcoes::Alerta(QString::fromUtf8(e.what()));
+        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
         return nullptr;
     }
 }
@@ -112,7 +113,7 @@ TFrmGeraSngpc::TFrmGeraSngpc(ContextoSNGPC contexto, QWidget* parent) : QWidget(
             ate_->setDate(p->ate);
         }
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
 }
 
@@ -129,7 +130,7 @@ bool TFrmGeraSngpc::Confirmar()
         if (!r.enviado && !r.aviso.isEmpty()) funcoes::Alerta(r.aviso);
         return r.enviado;
     } catch (const std::exception& e) {
-        funcoes::Alerta(QString::fromUtf8(e.what()));
+        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
         return false;
     }
 }
@@ -155,7 +156,7 @@ TFrmGerainventario::TFrmGerainventario(ContextoSNGPC contexto, QWidget* parent) 
             for (int c = 0; c < textos.size(); ++c) linhas_->setItem(r, c, new QTableWidgetItem(textos[c]));
         }
     } catch (const std::exception& e) {
-        funcoes::Erro(QString::fromUtf8(e.what()));
+        funcoes::Erro(funcoes::MensagemErroUsuario(e));
     }
     v->addWidget(linhas_, 2);
     registro_ = painelRegistro();
@@ -187,7 +188,7 @@ bool TFrmGerainventario::Confirmar()
         if (!r.enviado && !r.aviso.isEmpty()) funcoes::Alerta(r.aviso);
         return r.enviado;
     } catch (const std::exception& e) {
-        funcoes::Alerta(QString::fromUtf8(e.what()));
+        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
         return false;
     }
 }
@@ -348,7 +349,7 @@ void TFrmStatusTransmissao::Consultar()
         grade_->setCurrentCell(linha, cHash);
         if (consultas_ > 1) detalheTransmissao(c_.db, pk, this);
     } catch (const std::exception& e) {
-        funcoes::Alerta(QString::fromUtf8(e.what()));
+        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
     }
 }
 
@@ -371,7 +372,7 @@ void TFrmStatusTransmissao::Reenviar()
         }
         Carregar();
     } catch (const std::exception& e) {
-        funcoes::Alerta(QString::fromUtf8(e.what()));
+        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
     }
 }
 
@@ -389,7 +390,7 @@ void TFrmStatusTransmissao::AceitarInventario()
         grade_->setCurrentCell(linha, cHash);
         funcoes::Aviso(QStringLiteral("Inventário confirmado."));
     } catch (const std::exception& e) {
-        funcoes::Alerta(QString::fromUtf8(e.what()));
+        funcoes::Alerta(funcoes::MensagemErroUsuario(e));
     }
 }
 
