@@ -542,6 +542,50 @@ TEST_F(Envio, RegistroDeDesfechoIncertoDizQueOArquivoFoiRecebido)
     });
 }
 
+// The log row of a file the agency took, lost on the way before its commit (the connection fell
+// under its insert): nothing of the row stands, and the clerk reads that the agency received the
+// file, its hash and not to send it again, never a bare database failure that had it sent twice.
+TEST_F(Envio, RegistroQueFalhaDepoisDoEnvioDizQueOArquivoFoiRecebido)
+{
+    inventarioEnviado();
+    const int mov = linhaMovimento("");
+    qvrtest::ProxyCommit proxy;
+    struct Caso {
+        const char* nome;
+        std::function<ResultadoEnvio(QSqlDatabase)> acao;
+    } casos[] = {{"envio",
+                  [&](QSqlDatabase db) {
+                      DestinoEnvio d = destino();
+                      d.hoje = QDate(2026, 12, 20);
+                      ClienteSNGPC c = cliente();
+                      return EnviarMovimento(db, c, d, std::nullopt);
+                  }},
+                 {"reenvio", [&](QSqlDatabase db) {
+                      ClienteSNGPC c = cliente();
+                      return Reenviar(db, c, destino(), mov, QDate(2026, 12, 20));
+                  }}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int linhas = valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt();
+        const size_t recebidos = servico.recebidos().size();
+        proxy.ComConexao(QStringLiteral("envio_registro_perdido"), [&](QSqlDatabase db) {
+            proxy.CortarRespostaCom("INSERT INTO log_transmissao_sngpc");
+            try {
+                c.acao(db);
+                ADD_FAILURE() << "dado como gravado";
+            } catch (const ERecusaEnvio& e) {
+                const QString m = e.Message();
+                EXPECT_TRUE(m.startsWith(QStringLiteral("O SNGPC recebeu o arquivo (hash "))) << m.toStdString();
+                EXPECT_TRUE(m.contains(QStringLiteral("não o envie de novo"))) << m.toStdString();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        });
+        EXPECT_EQ(servico.recebidos().size(), recebidos + 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM log_transmissao_sngpc")).toInt(), linhas);
+    }
+}
+
 TEST_F(Envio, AceiteDoInventarioPelaSenhaSoDaLoja)
 {
     sql(QStringLiteral("UPDATE parametros_nota SET senha_inventario = :s, inventario_confirmado = 'N' WHERE estacao IN (91, 92)"),

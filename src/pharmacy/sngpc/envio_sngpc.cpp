@@ -76,8 +76,8 @@ void recusarPeriodoEnviado(QSqlDatabase db, const Periodo& p)
 void registrarEnvio(QSqlDatabase db, const ResultadoEnvio& r, const QDate& proxima, bool inventario,
                     const std::function<void()>& junto = {})
 {
-    const int antes = TransmissoesDoHash(db, r.hash);
     RegistrarRecebido(r, [&] {
+        const int antes = TransmissoesDoHash(db, r.hash);
         funcoes::EmTransacaoConferida(
             db,
             [&] {
@@ -95,8 +95,11 @@ void RegistrarRecebido(const ResultadoEnvio& r, const std::function<void()>& gra
     try {
         gravar();
     } catch (const std::exception& e) {
-        if (!funcoes::DesfechoIncerto(e)) throw;
         // sent again over a log that did not stand, the agency would take the file twice
+        if (!funcoes::DesfechoIncerto(e))
+            throw ERecusaEnvio(QStringLiteral("O SNGPC recebeu o arquivo (hash %1), mas o envio não foi registrado no sistema: "
+                                              "não o envie de novo. Anote o hash e chame o suporte para registrar o envio.\r\r%2")
+                                   .arg(r.hash.toLower(), funcoes::MensagemErroUsuario(e)));
         throw ERecusaEnvio(funcoes::MensagemFalhaGravacao(
             e, {},
             {QStringLiteral("o registro do envio era gravado"), QStringLiteral("ele foi gravado"),

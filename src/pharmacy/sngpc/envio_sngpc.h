@@ -103,7 +103,8 @@ int TransmissoesDoHash(QSqlDatabase db, const QString& hash);
 // Runs `gravar`, the log of a file the agency took (its own transaction, checked by the hash's rows);
 // when whether it stands is not known (the commit's answer lost, the connection not made again),
 // throws ERecusaEnvio saying that the agency received the file and what to check before sending it
-// again, never the bare database error.
+// again; when it plainly failed (the connection fell before its commit), that the agency received
+// the file, its hash and not to send it again. Never the bare database error.
 void RegistrarRecebido(const ResultadoEnvio& r, const std::function<void()>& gravar);
 
 // The text of the log row the inventory's opening writes (it sends no file; the rows before it

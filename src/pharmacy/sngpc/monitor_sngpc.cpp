@@ -167,8 +167,8 @@ ResultadoEnvio Reenviar(QSqlDatabase db, ClienteSNGPC& cliente, const DestinoEnv
     if (!r.enviado) return r;
     // the agency took the file: a log whose commit's answer was lost is read back, so the clerk is
     // not told to send it a third time
-    const int antes = TransmissoesDoHash(db, r.hash);
     RegistrarRecebido(r, [&] {
+        const int antes = TransmissoesDoHash(db, r.hash);
         funcoes::EmTransacaoConferida(db, [&] {
             const LinhaLog atual = lerLinha(db, pk, true);
             QSqlQuery q(db);
