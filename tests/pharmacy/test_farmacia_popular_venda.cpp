@@ -403,6 +403,47 @@ TEST_F(VendaFP, ConfirmacaoSemRespostaNaoPassaOCodigoAProximaVenda)
     EXPECT_EQ(textoFP(QStringLiteral("SELECT string_agg(numero_cupom::text, '|') FROM farmacia_popular")), QStringLiteral("4501"));
 }
 
+// An authorised request asked again whose answer is lost (or answered for another request): what
+// the programme now holds for it is not known and the station's row no longer holds the accepted
+// answer, so the item is no longer told authorised (paid at the counter, it would never be confirmed
+// after the commit). Asked again, it goes with its code, and the sale's payment confirms it.
+TEST_F(VendaFP, PedidoDeNovoSemRespostaNaoDeixaAutorizacaoSemConfirmacao)
+{
+    platform::ScriptedMessageBox caixas;
+    TelaVenda::VendaAberta& v = abrir();
+    receita(v, {"7891234567895"});
+    ASSERT_TRUE(SolicitarFPVenda(v, contexto())) << caixas.last().text.toStdString();
+    ASSERT_EQ(v.Itens()[0].autorizacao, QStringLiteral("Pré Autorizado"));
+    const QString codigo = servico.chamadas().back().in0.texto(QStringLiteral("coSolicitacaoFarmacia"));
+    struct Caso {
+        const char* nome;
+        int perdidas;
+        const char* outra;  // the answer names another request
+    } casos[] = {{"resposta perdida", 1, ""}, {"resposta de outra solicitação", 0, "999"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        servico.perderRespostas(c.perdidas);
+        servico.outraSolicitacao(QString::fromLatin1(c.outra));
+        caixas.answer(false);  // not outside the programme
+        caixas.answer(false);  // nor out of the sale
+        EXPECT_FALSE(SolicitarFPVenda(v, contexto()));
+        servico.outraSolicitacao(QString());
+        ASSERT_EQ(v.Itens().size(), 1u);
+        EXPECT_NE(v.Itens()[0].autorizacao, QStringLiteral("Pré Autorizado"));
+        EXPECT_TRUE(v.Itens()[0].valorDatasus.isZero());
+        EXPECT_TRUE(v.Cabecalho().totais.subtotalDatasus.isZero());
+        EXPECT_FALSE(ConfirmarFPVenda(v, 4600, contexto()));
+
+        ASSERT_TRUE(SolicitarFPVenda(v, contexto())) << caixas.last().text.toStdString();
+        EXPECT_EQ(servico.chamadas().back().in0.texto(QStringLiteral("coSolicitacaoFarmacia")), codigo);
+        EXPECT_EQ(v.Itens()[0].autorizacao, QStringLiteral("Pré Autorizado"));
+    }
+    const auto confirmacao = ConfirmarFPVenda(v, 4601, contexto());
+    ASSERT_TRUE(confirmacao);
+    EXPECT_TRUE(confirmacao->confirmada);
+    EXPECT_EQ(textoFP(QStringLiteral("SELECT string_agg(numero_cupom::text, '|') FROM farmacia_popular")), QStringLiteral("4601"));
+}
+
 // A medicine goes by its EAN (its code when it has none); one without the programme's price is
 // refused by name, nothing sent at 0,00.
 TEST_F(VendaFP, CodigoDeBarrasEPrecoDoPrograma)

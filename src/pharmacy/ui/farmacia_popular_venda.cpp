@@ -124,17 +124,37 @@ bool SolicitarFPVenda(TelaVenda::VendaAberta& venda, const ContextoFPVenda& c)
         s.itens << item;
         linhas.push_back(int(i));
     }
+    // Once a request has gone, the station's row no longer holds an earlier accepted answer: an
+    // earlier authorisation the items still show would be paid at the counter and never confirmed
+    // after the commit. Without this request's answer they are told not authorised (asked again,
+    // the request goes with its code; or sold outside the programme).
+    bool enviada = false;
+    const auto semAutorizacao = [&] {
+        if (!enviada) return;
+        for (const int l : linhas) {
+            if (size_t(l) >= venda.Itens().size()) continue;
+            const TelaVenda::ItemAberto& it = venda.Itens()[size_t(l)];
+            if (!it.autorizacao.isEmpty() || !it.valorDatasus.isZero()) venda.DefinirAutorizacaoFP(l, QString(), Currency(), Currency());
+        }
+    };
     try {
         auto cliente = c.cliente(db, s.estacao, s.loja);
         // asked again (its answer lost, or pressed once more), the sale's request keeps its code
         s.coSolicitacao = popular::CodigoSolicitacaoEmCurso(db, s.estacao, s.loja, s.cpfPaciente);
-        popular::Solicitar(db, *cliente, s, c.hoje(), [db](const popular::Solicitacao& e) { popular::GuardarSolicitacaoEnviada(db, e); });
+        popular::Solicitar(db, *cliente, s, c.hoje(), [db, &enviada](const popular::Solicitacao& e) {
+            popular::GuardarSolicitacaoEnviada(db, e);
+            enviada = true;
+        });
+        if (s.autorizada) popular::GuardarSolicitacao(db, s);
+        else popular::EsquecerSolicitacao(db, s.estacao);
     } catch (const popular::EServicoFPIndisponivel& e) {
+        semAutorizacao();
         // the sale need not wait for the service: its items may go outside the programme
         funcoes::Alerta(e.Message());
         OferecerVendaForaDoPrograma(venda);
         return false;
     } catch (const std::exception& e) {
+        semAutorizacao();
         funcoes::Alerta(funcoes::MensagemErroUsuario(e));
         return false;
     }
@@ -143,8 +163,6 @@ bool SolicitarFPVenda(TelaVenda::VendaAberta& venda, const ContextoFPVenda& c)
         if (i.autorizacao.isEmpty()) continue;
         venda.DefinirAutorizacaoFP(linhas[size_t(k)], i.autorizacao, i.valorPaciente.toCurrency(), i.valorDatasus.toCurrency());
     }
-    if (s.autorizada) popular::GuardarSolicitacao(db, s);
-    else popular::EsquecerSolicitacao(db, s.estacao);
     if (c.mostrar) c.mostrar(s.texto);
     OferecerVendaForaDoPrograma(venda);
     return s.autorizada;
