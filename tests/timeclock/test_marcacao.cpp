@@ -301,8 +301,24 @@ TEST_F(PontoMarcacao, RespostaDoCommitPerdida)
             EXPECT_EQ(r, ResultadoPonto::Confirmado);
             EXPECT_EQ(mensagens().last(), QStringLiteral("Dados Confirmados !"));
         }
+        // the supervisor's inclusion of a forgotten day the same way: read back, told as done once
+        platform::InterlocutorRoteiro quem;
+        ponto::ManutencaoHoras m(db);
+        m.usarInterlocutor(quem);
+        ASSERT_TRUE(m.Avancar(QStringLiteral("921"), QStringLiteral("01/02/2026"), QStringLiteral("28/02/2026")));
+        const int cortes = proxy.Cortes();
+        proxy.CortarProximoCommit();
+        bool incluiu = false;
+        EXPECT_NO_THROW(incluiu = m.Incluir(QStringLiteral("05/02/2026"), QStringLiteral("08:00"), QStringLiteral("12:00"),
+                                            QStringLiteral("13:00"), QStringLiteral("17:00")));
+        EXPECT_EQ(proxy.Cortes(), cortes + 1);
+        EXPECT_TRUE(incluiu);
+        EXPECT_TRUE(quem.textos(platform::Interlocutor::Tipo::Alerta).empty());
+        EXPECT_EQ(m.Linhas().size(), 3);
     });
-    EXPECT_EQ(dia(), QStringList{QStringLiteral("A|08:00:00|12:00:00|08:00:00|12:00:00|CARLA PONTO")});
+    EXPECT_EQ(dia(), (QStringList{QStringLiteral("A|08:00:00|12:00:00|08:00:00|12:00:00|CARLA PONTO"),
+                                  QStringLiteral("A|08:00:00|12:00:00|08:00:00|12:00:00|CARLA PONTO"),
+                                  QStringLiteral("P|13:00:00|17:00:00|13:00:00|17:00:00|CARLA PONTO")}));
 }
 
 // A forgotten day added by hand while the employee's punch at another station writes that day's

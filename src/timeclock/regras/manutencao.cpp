@@ -186,15 +186,29 @@ bool ManutencaoHoras::Incluir(const QString& data, const QString& inicio, const 
         "'informação incluida Manualmente' where not exists (select 1 from horas where codigo_vendedor = $1::int "
         "and data = $3::date and status = $6::text)");
     int jaIncluidos = 0;
-    funcoes::EmTransacao(db_, [&] {
-        jaIncluidos = 0;
-        pgdireto::Executa(db_, QStringLiteral("select pg_advisory_xact_lock(hashtext('qvr_ponto_marcacao'), $1::int)"),
-                          {QString::number(codigo_)});
-        for (const Par& p : pares)
-            if (pgdireto::Executa(db_, inclusao, {QString::number(codigo_), nome_, dia->toString(Qt::ISODate), p.ini, p.fim, p.status})
-                    .afetadas == 0)
-                ++jaIncluidos;
-    });
+    QStringList status;
+    for (const Par& p : pares) status << p.status;
+    // a commit whose answer was lost is read back by the day's rows of those statuses: told as not
+    // written, the supervisor would include the day again and read that it already was
+    funcoes::EmTransacaoConferida(
+        db_,
+        [&] {
+            jaIncluidos = 0;
+            pgdireto::Executa(db_, QStringLiteral("select pg_advisory_xact_lock(hashtext('qvr_ponto_marcacao'), $1::int)"),
+                              {QString::number(codigo_)});
+            for (const Par& p : pares)
+                if (pgdireto::Executa(db_, inclusao,
+                                      {QString::number(codigo_), nome_, dia->toString(Qt::ISODate), p.ini, p.fim, p.status})
+                        .afetadas == 0)
+                    ++jaIncluidos;
+        },
+        [&] {
+            const auto r = pgdireto::Executa(db_,
+                                             QStringLiteral("select count(distinct status) from horas where codigo_vendedor = $1::int "
+                                                            "and data = $2::date and status = any(string_to_array($3, ','))"),
+                                             {QString::number(codigo_), dia->toString(Qt::ISODate), status.join(u',')});
+            return !r.vazio() && r.linhas[0][0] && r.linhas[0][0]->toInt() == int(pares.size());
+        });
     for (int i = 0; i < jaIncluidos; ++i) interlocutor().alerta(QStringLiteral("Registro já incluido !!!"));
     Ler();
     return true;

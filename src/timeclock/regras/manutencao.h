@@ -48,7 +48,8 @@ public:
     void Apagar(int lancamento);
 
     // The inclusion dialog's "&Confirma": the day's "A" pair and "P" pair (a pair whose start is
-    // empty is left out; an existing row of that status is told and kept). False when refused.
+    // empty is left out; an existing row of that status is told and kept). False when refused. A
+    // commit whose answer was lost is read back by the day's rows (EDesfechoIncerto when it cannot be).
     bool Incluir(const QString& data, const QString& inicio, const QString& saidaAlmoco, const QString& retornoAlmoco,
                  const QString& fim);
 
