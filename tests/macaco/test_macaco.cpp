@@ -8,6 +8,9 @@
 // A failing window replays alone with QVR_MACACO_JANELA=<componente>[,<componente>...] and its seed (printed on its
 // death; QVR_MACACO_VERBOSO=1 names each window as it opens, QVR_MACACO_ECO=1 each key and where it
 // went, QVR_MACACO_CAIXAS=1 each message box shown, its text and whether it came in front).
+// QVR_MACACO_LOJA=<vendas> first fills the shop with that many sales of the last sixty days (their customers,
+// sellers, products, items, payments, cheques, returns and register movements, at station 2, one
+// closed register a day), so that the windows that list and change posted work have some to act on.
 // QVR_MACACO_INTERVALO is the longest gap between keys in ms (2), QVR_MACACO_PARADO_S how
 // long the main thread may wait outside any loop before the watchdog ends the run (30). A tree
 // built with AddressSanitizer (QVR_BUILD_DIR=build-asan QVR_CMAKE_OPCOES="-DCMAKE_CXX_FLAGS=
@@ -29,6 +32,7 @@
 #include "shell/ui/modal.h"
 #include "support/balconista.h"
 #include "support/caixas_vistas.h"
+#include "support/vendas/gerador_vendas.h"
 
 #include <QApplication>
 #include <QFile>
@@ -225,6 +229,37 @@ struct Macaco : qvrtest::ProgramaTeste {
         g_janelaAtual = oQue;
     }
 
+    // A shop with a past: the sales of the last sixty days at station 2 (the monkey's station, 1,
+    // has its register opened and deleted window after window), one closed register a day.
+    void encherLoja(int vendas)
+    {
+        const QDate hoje = QDate::currentDate(), inicio = hoje.addDays(-59);
+        qvrtest::OpcoesGerador o;
+        o.semente = 7;
+        o.vendas = vendas;
+        o.inicio = inicio;
+        o.dias = 60;
+        o.recebimentos = std::max(10, vendas / 5);
+        o.sangrias = std::max(2, vendas / 50);
+        o.primeiroNumero = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(MAX(numero), 0) + 1 FROM vendas1"), {}, banco()).toInt();
+        const qvrtest::ResumoGerador g = qvrtest::gerarVendas(banco(), o);
+        std::fprintf(stderr, "macaco: loja com %d vendas, %d itens, %d movimentos de caixa, %d cheques\n", g.vendas, g.itens,
+                     g.movimentos, g.cheques);
+        const QString dia = QStringLiteral("(%1 - DATE '%2' + 1000)").arg(QStringLiteral("%1"), inicio.toString(Qt::ISODate));
+        const QStringList sql = {
+            QStringLiteral("UPDATE vendas1 SET numero_caixa = %1, estacao = 2 WHERE numero >= %2")
+                .arg(dia.arg(QStringLiteral("emissao")))
+                .arg(o.primeiroNumero),
+            QStringLiteral("UPDATE vendas2 v2 SET estacao = 2 FROM vendas1 v1 WHERE v2.numero = v1.numero AND v1.estacao = 2"),
+            QStringLiteral("UPDATE caimov1 SET numero = %1, estacao = 2").arg(dia.arg(QStringLiteral("data"))),
+            QStringLiteral("INSERT INTO caixa (numero, data, turno, fechado, estacao, abertura_total) SELECT %1, d::date, 1, 'S', 2, 0 "
+                           "FROM generate_series(DATE '%2', DATE '%3', interval '1 day') d")
+                .arg(dia.arg(QStringLiteral("d::date")), inicio.toString(Qt::ISODate), hoje.toString(Qt::ISODate)),
+            QStringLiteral("SELECT setval(pg_get_serial_sequence('caixa', 'numero'), (SELECT MAX(numero) FROM caixa))"),
+        };
+        for (const QString& q : sql) funcoes::ExecuteSQL(q, banco());
+    }
+
     static void abrirCaixa(bool aberto)
     {
         // the keys of a long run may have deleted or changed the walk-in customer (a registry's F3
@@ -356,6 +391,7 @@ TEST_F(Macaco, TodaJanelaDoMenuSobreviveATeclasAoAcaso)
     const QString so = qEnvironmentVariable("QVR_MACACO_JANELA");
     if (!so.isEmpty()) entradas = so.split(u',', Qt::SkipEmptyParts);
     const int n = variavel("QVR_MACACO_TECLAS", 8);
+    if (const int vendas = variavel("QVR_MACACO_LOJA", 0); vendas > 0) encherLoja(vendas);
     for (const quint32 s : sementes())
         for (const QString& e : entradas) {
             const QString rotulo = QStringLiteral("QVR_MACACO_JANELA=%1 QVR_MACACO_SEMENTES=%2 QVR_MACACO_TECLAS=%3")
