@@ -599,6 +599,8 @@ TEST_F(OrdemServico, CartoesOnzePorLinhaEAtualizacaoAcrescentaETiraOsQueSairam)
     ASSERT_EQ(nova.size(), 1u);
     EXPECT_EQ(nova[0].cartao.numero, 13);
     EXPECT_EQ(nova[0].posicao, (Posicao{89, 73}));
+    // the status dialog writes the order's status before the board takes its card off
+    Executar(QStringLiteral("UPDATE os1 SET codigo_situacao = 7 WHERE numero = 13"));
     EXPECT_FALSE(q.MudarSituacao(13, 7));
     EXPECT_FALSE(q.MudarSituacao(13, 12));
     EXPECT_TRUE(q.MudarSituacao(13, 9));
@@ -615,6 +617,60 @@ TEST_F(OrdemServico, CartoesOnzePorLinhaEAtualizacaoAcrescentaETiraOsQueSairam)
     EXPECT_FALSE(q.MudarSituacao(4, 7));
     EXPECT_TRUE(q.Atualizar(Banco()).empty());
     EXPECT_TRUE(q.Saidos().empty());
+}
+
+// An order whose card left the board (its sale posted, closed at another station, or closed by the
+// board itself) and that is open again (the sale reversed, its status set back at the maintenance
+// list) comes back at the next listing, as a new card after the last one, with its status now; the
+// old card's gap stays.
+TEST_F(OrdemServico, OrdemQueVoltaAFicarAbertaVoltaAoQuadro)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(QuadroOs&)> sair, voltar;
+        int situacao;  // on its way back
+    };
+    const std::vector<Caso> casos{
+        {"venda estornada",
+         [](QuadroOs&) {
+             Executar(QStringLiteral("INSERT INTO vendas1 (numero, lancado) VALUES (701, 'S');"
+                                     "INSERT INTO vendas2 (numero, codigo_produto, numero_os1, pk_os2) VALUES (701, 101, 2, 1);"
+                                     "UPDATE os1 SET venda = 'S', numero_venda = 701 WHERE numero = 2"));
+         },
+         [](QuadroOs&) {
+             // what the sale's reversal writes
+             Executar(QStringLiteral("UPDATE vendas1 SET lancado = 'N' WHERE numero = 701;"
+                                     "UPDATE os1 SET venda = 'N', numero_venda = NULL, codigo_situacao = 1 WHERE numero = 2"));
+         },
+         1},
+        {"concluida em outra estacao e reaberta",
+         [](QuadroOs&) { ASSERT_TRUE(AtualizaStatusOS(Banco(), 2, 8).ok); },
+         [](QuadroOs&) { ASSERT_TRUE(AtualizaStatusOS(Banco(), 2, 3).ok); }, 3},
+        {"retirada pelo proprio quadro e reaberta",
+         [](QuadroOs& q) {
+             ASSERT_TRUE(AtualizaStatusOS(Banco(), 2, 7).ok);
+             EXPECT_FALSE(q.MudarSituacao(2, 7));
+         },
+         [](QuadroOs&) { ASSERT_TRUE(AtualizaStatusOS(Banco(), 2, 2).ok); }, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Executar(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM os1;"
+                                "INSERT INTO os1 (numero, lancado, venda, codigo_situacao) VALUES (1, 'S', 'N', 1), "
+                                "(2, 'S', 'N', 4), (3, 'S', 'N', 1)"));
+        QuadroOs q(11);
+        ASSERT_EQ(q.Atualizar(Banco()).size(), 3u);
+        c.sair(q);
+        EXPECT_TRUE(q.Atualizar(Banco()).empty());
+        c.voltar(q);
+        const auto volta = q.Atualizar(Banco());
+        ASSERT_EQ(volta.size(), 1u);
+        EXPECT_EQ(volta[0].cartao.numero, 2);
+        EXPECT_EQ(volta[0].cartao.situacao, c.situacao);
+        EXPECT_EQ(volta[0].posicao, PosicaoCartao(4, 11));
+        EXPECT_TRUE(q.Saidos().empty());
+        EXPECT_TRUE(q.Atualizar(Banco()).empty());
+    }
 }
 
 TEST_F(OrdemServico, MudarSituacaoPedeUmaEscolhaE7Ou8MarcamLancado)

@@ -67,15 +67,17 @@ bool SituacaoNoQuadro(int situacao) { return (situacao >= 1 && situacao <= 5) ||
 
 std::vector<QuadroOs::Novo> QuadroOs::Atualizar(QSqlDatabase db)
 {
+    // the open orders without a card on the board now, also one whose card left and that is open again
+    // (its sale reversed, its status set back), and the cards of orders no longer open
     const auto r = sqlv::Q(db,
                            QStringLiteral("SELECT o.numero, COALESCE(o.codigo_situacao, 0), COALESCE(o.nome_cliente, ''), "
                                           "COALESCE(o.placa_veiculo, ''), true FROM os1 o WHERE ") +
                                CondicaoOrdemAberta(QStringLiteral("o")) +
                                QStringLiteral(" AND o.numero <> ALL ($1::integer[]) UNION ALL SELECT k, 0, '', '', false "
-                                              "FROM unnest($2::integer[]) k LEFT JOIN os1 o ON o.numero = k WHERE o.numero "
+                                              "FROM unnest($1::integer[]) k LEFT JOIN os1 o ON o.numero = k WHERE o.numero "
                                               "IS NULL OR NOT (") +
                                CondicaoOrdemAberta(QStringLiteral("o")) + QStringLiteral(") ORDER BY 1"),
-                           {ListaInteiros(numeros_), ListaInteiros(mostrados_)});
+                           {ListaInteiros(mostrados_)});
     std::vector<Novo> v;
     saidos_.clear();
     for (const auto& l : r.linhas) {

@@ -55,7 +55,8 @@ public:
         Posicao posicao;
     };
     // In the same round trip, the shown orders that are no longer open (sold, or closed at another
-    // station) are found: Saidos() after the call; their cards leave and their gaps stay.
+    // station) are found: Saidos() after the call; their cards leave and their gaps stay. An order
+    // open again after its card left is placed again, after the last placed card.
     std::vector<Novo> Atualizar(QSqlDatabase db);
     const std::vector<int>& Saidos() const { return saidos_; }
     // After a status change: false when the card leaves the board.
