@@ -537,6 +537,55 @@ TEST_F(TelasOs, CartaoRecusadoComOutraOrdemNaTela)
     shell::FecharForm(QStringLiteral("TFrmInclusaoOS"));
 }
 
+// "Abrir OS" of the maintenance list on an order a sale took (or one deleted meanwhile): the entry
+// screen says so in its own words and does not stay open as an empty order; the order's rows are
+// as the sale left them.
+TEST_F(TelasOs, OrdemVendidaAbertaPelaManutencaoEDitaENaoFicaAberta)
+{
+    Executar(QStringLiteral(
+        "INSERT INTO vendas1 (numero, lancado) VALUES (701, 'S');"
+        "INSERT INTO os1 (numero, lancado, venda, numero_venda, codigo_situacao, emissao, nome_cliente, total_vista, "
+        "total_prazo) VALUES (5, 'S', 'S', 701, 1, '2026-03-10', 'ANA', 99, 99), (6, 'S', 'N', NULL, 1, '2026-03-10', "
+        "'BIA', 0, 0);"
+        "INSERT INTO os2 (numero, codigo_produto, nome_produto, un, qtd, valor_un_vista, valor_total_vista, valor_un_prazo, "
+        "valor_total_prazo) VALUES (5, 101, 'CAFE', 'UN', 2, 5, 10, 6, 12)"));
+    orders::ui::RegistrarFormulariosOs([] { return Banco(); }, 1);
+    shell::FecharForm(QStringLiteral("TFrmInclusaoOS"));
+    QTRY_VERIFY(shell::FormAberto(QStringLiteral("TFrmInclusaoOS")) == nullptr);
+    orders::ui::FrmManutencaoOS manutencao(Banco(), 1, kHojeOrders);
+    manutencao.show();
+    manutencao.Carregar();
+    struct Caso {
+        const char* nome;
+        int numero;
+        std::function<void()> antes;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"vendida", 5, [] {}, MensagemOrdemVendida(5, 701)},
+        {"excluida em outra estacao", 6, [] { Executar(QStringLiteral("DELETE FROM os1 WHERE numero = 6")); },
+         QStringLiteral("A ordem de serviço nº 6 não foi encontrada.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        caixas.clear();
+        int linha = -1;
+        for (int r = 0; r < manutencao.lista->rowCount(); ++r)
+            if (manutencao.lista->item(r, 0) && manutencao.lista->item(r, 0)->text() == QString::number(c.numero)) linha = r;
+        ASSERT_GE(linha, 0);
+        manutencao.lista->setCurrentCell(linha, 0);
+        ASSERT_EQ(manutencao.Atual(), c.numero);
+        c.antes();
+        manutencao.abrir->click();
+        QTRY_COMPARE(caixas.count(), 1);
+        EXPECT_EQ(caixas.last().text, c.mensagem);
+        QTRY_VERIFY(shell::FormAberto(QStringLiteral("TFrmInclusaoOS")) == nullptr);
+    }
+    EXPECT_EQ(Texto(QStringLiteral("SELECT total_vista::numeric(10,2) || '|' || (SELECT count(*) FROM os2 WHERE numero = 5) "
+                                   "FROM os1 WHERE numero = 5")),
+              QStringLiteral("99.00|1"));
+}
+
 // F5 offers the customer's open budgets in the picker and brings the chosen one's lines at the
 // budget's prices; a customer without one is told so.
 TEST_F(TelasOs, PuxarOrcamentoPorF5)

@@ -440,7 +440,16 @@ void FrmInclusaoOS::AbrirOrdem(int n)
         Iniciar();
         return;
     }
-    edicao_->Totalizar();
+    try {
+        edicao_->Totalizar();
+    } catch (const orders::ERascunho& e) {
+        // sold (or deleted) since it was listed: it is no longer edited here, and the screen does not
+        // stay open as an empty order under its number
+        funcoes::Erro(e.Message());
+        QWidget* janela = funcoes::JanelaMdiDe(this);
+        (janela ? janela : static_cast<QWidget*>(this))->close();
+        return;
+    }
     Carregar();
     ChecaStatusCliente();
 }
