@@ -499,6 +499,8 @@ TEST_F(TelasOs, QuadroCartoesPorOrdemAberta)
     EXPECT_EQ(q.progresso->value(), 1);
     EXPECT_EQ(q.Cartao(2)->pos(), segundo);
     Capturar(&q, "os_quadro");
+    // the status dialog writes the status before the board takes the card off
+    Executar(QStringLiteral("UPDATE os1 SET codigo_situacao = 7 WHERE numero = 1"));
     q.AtualizaImgStatus(1, 7);
     EXPECT_EQ(q.Cartao(1), nullptr);
     EXPECT_EQ(q.Cartao(2)->pos(), segundo);
@@ -508,6 +510,14 @@ TEST_F(TelasOs, QuadroCartoesPorOrdemAberta)
     q.ListarOs();
     EXPECT_EQ(q.Cartao(4), nullptr);
     EXPECT_EQ(q.Cartao(2)->pos(), segundo);
+    // that sale reversed: order 4 is open again and has a card again, after the last placed one
+    const QPoint ultimo = q.Cartao(2)->pos();
+    Executar(QStringLiteral("UPDATE vendas1 SET lancado = 'N' WHERE numero = 701"));
+    q.ListarOs();
+    ASSERT_NE(q.Cartao(4), nullptr);
+    EXPECT_GT(q.Cartao(4)->pos().x() + 1000 * q.Cartao(4)->pos().y(), ultimo.x() + 1000 * ultimo.y());
+    EXPECT_EQ(q.Cartao(2)->pos(), segundo);
+    EXPECT_EQ(q.Cartao(1), nullptr);
     EXPECT_EQ(orders::ui::FrmListaOS::ImagemCartao(3).size(), QSize(75, 62));
 }
 
