@@ -265,6 +265,31 @@ TEST_F(Hotel, TwoStationsReservingOneNightGetOne)
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(DISTINCT codigo_cliente) FROM reservas")), 1);
 }
 
+// The guest chosen in the dialog deleted at another station before the reservation is confirmed: the
+// desk is told which guest to give again, in its words; nothing is written, not the advance either.
+TEST_F(Hotel, ReservationOfAGuestDeletedMeanwhileIsRefusedByName)
+{
+    Executar(QStringLiteral("INSERT INTO clientes (codigo, nome, pessoa, ativo) VALUES (77, 'CAIO', 'F', true);"
+                            "DELETE FROM clientes WHERE codigo = 77"));
+    const QString recusa = QStringLiteral("O hóspede de código 77 não está cadastrado: ele pode ter sido excluído em outra "
+                                          "estação. Informe o hóspede de novo.");
+    for (const char* adiantamento : {"0", "50"}) {
+        SCOPED_TRACE(adiantamento);
+        PedidoReserva p{quartos[0], 77, QStringLiteral("CAIO"), QDate(2026, 3, 20), QDate(2026, 3, 22),
+                        Currency::parse(QString::fromLatin1(adiantamento)), FormaAdiantamento::Dinheiro};
+        const auto retrato = qvrtest::Retratar(Banco());
+        try {
+            Reservar(Banco(), p, 1);
+            ADD_FAILURE() << "reserved";
+        } catch (const EHotel& e) {
+            EXPECT_EQ(e.Message(), recusa);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(qvrtest::Diferencas(retrato, qvrtest::Retratar(Banco())), QStringList());
+    }
+}
+
 TEST_F(Hotel, ReservationAdvancesByKindAndTheirCancellation)
 {
     struct Caso {

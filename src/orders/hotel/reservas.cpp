@@ -46,6 +46,14 @@ int Reservar(QSqlDatabase db, const PedidoReserva& p, int turno)
             const auto apto = pgdireto::Executa(
                 db, QStringLiteral("SELECT numero FROM apartamentos1 WHERE numero = $1::integer FOR UPDATE"), {N(p.apartamento)});
             if (apto.vazio()) throw EHotel(QStringLiteral("Apartamento não encontrado!"));
+            // the guest chosen in the dialog, held until the commit: one deleted at another station meanwhile
+            // is named, instead of the database refusing the nights
+            if (pgdireto::Executa(db, QStringLiteral("SELECT 1 FROM clientes WHERE codigo = $1::integer FOR KEY SHARE"),
+                                  {N(p.cliente)})
+                    .vazio())
+                throw EHotel(QStringLiteral("O hóspede de código %1 não está cadastrado: ele pode ter sido excluído em "
+                                            "outra estação. Informe o hóspede de novo.")
+                                 .arg(p.cliente));
             if (ExisteReservaNoPeriodo(db, p.apartamento, p.de, p.ate)) throw EHotel(kMsgReservaExiste);
             if (adiantamento > Currency()) {
                 pgdireto::Executa(db,

@@ -27,8 +27,8 @@ struct PedidoReserva {
 };
 extern const QString kMsgReservaExiste;  // "Já xiste Reserva para Este Apartamento no periodo selecionado!"
 
-// Reserves the nights; the number of nights. EHotel: no guest, no night, an overlap, an advance without
-// an open register.
+// Reserves the nights; the number of nights. EHotel: no guest (or one no longer registered), no night,
+// an overlap, an advance without an open register.
 int Reservar(QSqlDatabase db, const PedidoReserva& p, int turno);
 
 struct Reserva {
