@@ -925,12 +925,15 @@ TEST_F(OrdemServico, ReabertaFiguraDigitadaNumaLinhaExcluidaEmOutraEstacaoEDita)
     EdicaoOs e(Banco(), 1, 70);
     const int produto = Contar(QStringLiteral("SELECT pk FROM os2 WHERE numero = 70"));
     const int servico = Contar(QStringLiteral("SELECT pk FROM os3 WHERE numero = 70"));
-    Executar(QStringLiteral("DELETE FROM os2 WHERE numero = 70; DELETE FROM os3 WHERE numero = 70"));
+    Executar(QStringLiteral("DELETE FROM os2 WHERE numero = 70; DELETE FROM os3 WHERE numero = 70;"
+                            "DELETE FROM mecanico; INSERT INTO mecanico (codigo, nome) VALUES (7, 'PEDRO')"));
     const std::pair<const char*, std::function<void()>> casos[] = {
         {"qtd do produto", [&] { EXPECT_FALSE(e.DefinirQtdProduto(produto, Decimal::fromInt(3))); }},
         {"preço do produto", [&] { e.DefinirPrecoProduto(produto, true, Currency::fromInt(9)); }},
         {"qtd do serviço", [&] { e.DefinirQtdServico(servico, Decimal::fromInt(2)); }},
         {"valor do serviço", [&] { e.DefinirValorServico(servico, Currency::fromInt(50)); }},
+        // the technicians' dialog open on that line: told as the figures are, not the database's refusal
+        {"mecânico do serviço", [&] { EXPECT_FALSE(e.AdicionarMecanico(servico, QStringLiteral("7"), QStringLiteral("10"))); }},
     };
     for (const auto& [nome, digitar] : casos) {
         caixas.clear();
@@ -940,7 +943,9 @@ TEST_F(OrdemServico, ReabertaFiguraDigitadaNumaLinhaExcluidaEmOutraEstacaoEDita)
                                                      "estação. As linhas foram lidas de novo, confira."))
             << nome;
     }
-    EXPECT_EQ(Texto(QStringLiteral("SELECT (SELECT count(*) FROM os2) + (SELECT count(*) FROM os3)")), QStringLiteral("0"));
+    EXPECT_EQ(Texto(QStringLiteral("SELECT (SELECT count(*) FROM os2) + (SELECT count(*) FROM os3) + (SELECT count(*) FROM "
+                                   "osmec)")),
+              QStringLiteral("0"));
 }
 
 // A reopened order open at two stations' entry screens, one product line: the first types its cash

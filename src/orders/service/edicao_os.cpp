@@ -673,17 +673,26 @@ bool EdicaoOs::AdicionarMecanico(int os3pk, const QString& codigo, const QString
         interlocutor().alerta(QStringLiteral("O Mecânico já foi adicionado a este serviço!"));
         return false;
     }
-    if (Nova())
-        escrever(
-                QStringLiteral("INSERT INTO %1 (codigo_mecanico, nome_mecanico, comissao, os3_pk) VALUES ($1::integer, $2, "
-                               "$3::numeric, $4::integer)")
-                    .arg(t),
-                {c, sqlv::Txt(m.linhas[0][0]).left(100), pct.toString(2), sqlv::N(os3pk)});
-    else
-        escrever(
-                QStringLiteral("INSERT INTO osmec (numero, codigo_mecanico, nome_mecanico, comissao, os3_pk) VALUES "
-                               "($5::integer, $1::integer, $2, $3::numeric, $4::integer)"),
-                {c, sqlv::Txt(m.linhas[0][0]).left(100), pct.toString(2), sqlv::N(os3pk), sqlv::N(numero_)});
+    // the service line held while its technician is written: one deleted meanwhile at another station
+    // (a reopened order open at two screens) is told, not refused by the database
+    bool linha = false;
+    escrita([&] {
+        linha = !sqlv::Q(db_,
+                         QStringLiteral("SELECT 1 FROM %1 WHERE pk = $1::integer%2 FOR KEY SHARE").arg(Tabela(kServicos), filtroNumero()),
+                         {sqlv::N(os3pk)})
+                     .vazio();
+        if (!linha) return;
+        if (Nova())
+            escrever(QStringLiteral("INSERT INTO %1 (codigo_mecanico, nome_mecanico, comissao, os3_pk) VALUES ($1::integer, "
+                                    "$2, $3::numeric, $4::integer)")
+                         .arg(t),
+                     {c, sqlv::Txt(m.linhas[0][0]).left(100), pct.toString(2), sqlv::N(os3pk)});
+        else
+            escrever(QStringLiteral("INSERT INTO osmec (numero, codigo_mecanico, nome_mecanico, comissao, os3_pk) VALUES "
+                                    "($5::integer, $1::integer, $2, $3::numeric, $4::integer)"),
+                     {c, sqlv::Txt(m.linhas[0][0]).left(100), pct.toString(2), sqlv::N(os3pk), sqlv::N(numero_)});
+    });
+    if (!linha) return linhaExcluida();
     return true;
 }
 
