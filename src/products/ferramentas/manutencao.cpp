@@ -56,11 +56,13 @@ Decimal decimalManutencao(const QVariant& v) { return v.isNull() ? Decimal() : D
 
 QVariant textoNumericoManutencao(Decimal d) { return d.toString(); }
 
-// The first figure its product column cannot hold (a barcode typed into a price or the stock, the
-// price a margin makes of the cost), told naming the field by the grid's caption; empty when all fit.
+// The first figure or text its product column cannot hold (a barcode typed into a price, the stock
+// or the unit, the price a margin makes of the cost), told naming the field by the grid's caption;
+// empty when all fit.
 QString foraDaColunaManutencao(QSqlDatabase db, const std::vector<std::pair<QString, QVariant>>& gravados)
 {
     static const std::map<QString, const char*> kRotulos{
+        {QStringLiteral("nome"), "Nome"},           {QStringLiteral("un"), "UN"},
         {QStringLiteral("custo"), "Custo"},         {QStringLiteral("ml"), "% ML"},
         {QStringLiteral("preco_vista"), "Preço Vista"}, {QStringLiteral("juros"), "Juros"},
         {QStringLiteral("preco_prazo"), "Preço Prazo"}, {QStringLiteral("estoque"), "Estoque"},

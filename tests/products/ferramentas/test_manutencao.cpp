@@ -102,13 +102,14 @@ TEST_F(Manutencao, CelulaGravaSuaColunaEAsDerivadas)
                  ferramentas::EManutencao);
 }
 
-// A figure no column of the product holds (a barcode typed into a price or the stock, or the price
-// a margin makes of the cost) is told naming the field and nothing of the cell is written, instead of
-// the server's numeric overflow.
+// A figure or text no column of the product holds (a barcode typed into a price, the stock or the
+// unit, or the price a margin makes of the cost) is told naming the field and nothing of the cell is
+// written, instead of the server's overflow.
 TEST_F(Manutencao, NumeroMaiorQueAColunaDizOCampo)
 {
     ferramentas::AlterarCelula(servico, 1, ColunaManutencao::Custo, QStringLiteral("10"));
     const QString antes = precos();
+    const QString nomeAntes = textoManutencao(QStringLiteral("SELECT nome || '|' || un FROM produtos WHERE codigo = 1"));
     struct Caso {
         ColunaManutencao coluna;
         const char* texto;
@@ -117,12 +118,16 @@ TEST_F(Manutencao, NumeroMaiorQueAColunaDizOCampo)
     for (const Caso& c : {Caso{ColunaManutencao::PrecoVista, "2537116142116", "O campo \"Preço Vista\" comporta no máximo 9 dígitos antes da vírgula."},
                           Caso{ColunaManutencao::Custo, "2537116142116", "O campo \"Custo\" comporta no máximo 9 dígitos antes da vírgula."},
                           Caso{ColunaManutencao::Ml, "2537116142116", "O campo \"% ML\" comporta no máximo 10 dígitos antes da vírgula."},
-                          Caso{ColunaManutencao::Estoque, "2537116142116", "O campo \"Estoque\" comporta no máximo 9 dígitos antes da vírgula."}}) {
+                          Caso{ColunaManutencao::Estoque, "2537116142116", "O campo \"Estoque\" comporta no máximo 9 dígitos antes da vírgula."},
+                          Caso{ColunaManutencao::Un, "0642156683611", "O campo \"UN\" comporta no máximo 4 caracteres (foram informados 13)."},
+                          Caso{ColunaManutencao::Nome, "PARAFUSO SEXTAVADO ZINCADO 8 X 40 MM CAIXA COM CEM UNIDADES PARA MADEIRA E CONCRETO, COM BUCHA E ARRUELA",
+                               "O campo \"Nome\" comporta no máximo 100 caracteres (foram informados 104)."}}) {
         SCOPED_TRACE(c.aviso);
         const auto r = ferramentas::AlterarCelula(servico, 1, c.coluna, QString::fromLatin1(c.texto), dec("0"));
         EXPECT_EQ(r.aviso, QString::fromUtf8(c.aviso));
         EXPECT_TRUE(r.gravados.empty());
         EXPECT_EQ(precos(), antes);
+        EXPECT_EQ(textoManutencao(QStringLiteral("SELECT nome || '|' || un FROM produtos WHERE codigo = 1")), nomeAntes);
     }
     EXPECT_EQ(textoManutencao(QStringLiteral("SELECT count(*) FROM produtos_estoque")), QStringLiteral("0"));
 }
