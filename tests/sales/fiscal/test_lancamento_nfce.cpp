@@ -873,6 +873,159 @@ TEST_F(LancamentoNFCe, ReenvioInutilizaONumeroSemDocumentoECancelaOSemVenda)
     EXPECT_EQ(aut->pedidos().size(), 0u);
 }
 
+// A pass whose request reached the authority and whose answer was lost: settled once, by that
+// pass or by the next. A void is sent again by the next pass (the row stays as it was meanwhile)
+// and the authority's 563 settles it, kept with the request and that answer; a cancellation and
+// the contingency document are settled at once by the component's consultation, nothing sent
+// twice: one cancellation event registered and stored, the contingency document authorised once.
+TEST_F(LancamentoNFCe, ReenvioComRespostaPerdidaAssentaNoPassoSeguinte)
+{
+    struct Caso {
+        const char* nome;
+        bool chegou;         // the unanswered document reached the authority
+        const char* servico; // the pass's request whose answer is lost
+        const char* depoisDoPrimeiro; // both sides' statuses after the pass that lost the answer
+        int erros;                    // that pass's errors
+        int pedidos;                  // requests of that service over both passes
+    };
+    const Caso casos[] = {
+        {"void of the number", false, "inutilizacao", "1:5", 1, 2},
+        {"cancellation of the unanswered document", true, "evento", "5:5", 0, 1},
+        {"the contingency document", true, "autorizacao", "5:5", 0, 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        abrir();
+        if (c.chegou) {
+            semResposta();
+        } else {
+            Roteiro perdido;
+            perdido.tipo = Roteiro::Tipo::ResetAntes;
+            perdido.servico = "autorizacao";
+            aut->roteiro(perdido);
+            Roteiro semConsulta;
+            semConsulta.tipo = Roteiro::Tipo::ResetAntes;
+            semConsulta.servico = "consulta";
+            aut->roteiro(semConsulta);
+        }
+        const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+        ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+        ASSERT_GT(r.numeroSemRetorno, 0);
+        aut->liberarAtrasados();
+        aut->limparPedidos();
+        QStringList autorizadas = aut->autorizadas();
+        const QString a = QString::number(r.numeroSemRetorno), b = QString::number(r.numero);
+        const QString chaveA = textoNFCe(QStringLiteral("SELECT substring(xml_gerado FROM 'Id=\"NFe([0-9]{44})') FROM "
+                                                        "vendas1 WHERE numero = %1").arg(a));
+        const QString chaveB = textoNFCe(QStringLiteral("SELECT chave_nfce FROM vendas1 WHERE numero = %1").arg(b));
+        const QString situacao = QStringLiteral("SELECT id_status_venda_sem_retorno || ':' || id_status_venda_off FROM "
+                                                "vendas_nfce_off WHERE numero_venda_sem_retorno = %1").arg(a);
+        Roteiro perdida;
+        perdida.tipo = Roteiro::Tipo::ResetDepois;
+        perdida.servico = c.servico;
+        aut->roteiro(perdida);
+        const VendaFiscal::ResultadoReenvioNFCe p1 = reenviar();
+        EXPECT_EQ(p1.erros, c.erros);
+        EXPECT_EQ(textoNFCe(situacao), QLatin1String(c.depoisDoPrimeiro));
+        EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM log_vendas_nfce_off WHERE log LIKE 'Erro:%12030 - %' AND "
+                                            "numero_venda_sem_retorno = %1")
+                                 .arg(a)),
+                  c.erros);
+
+        const VendaFiscal::ResultadoReenvioNFCe p2 = reenviar();
+        EXPECT_EQ(p2.erros, 0);
+        EXPECT_EQ(textoNFCe(situacao), QStringLiteral("5:5"));
+        EXPECT_EQ(aut->pedidosDe(c.servico), c.pedidos);
+        // the authority holds one document of the purchase, authorised once
+        autorizadas << chaveB;
+        autorizadas.removeAll(chaveA);
+        autorizadas.sort();
+        EXPECT_EQ(aut->autorizadas(), autorizadas);
+        EXPECT_EQ(aut->enviosDaChave(chaveB), 1);
+        const QByteArray proc = textoNFCe(QStringLiteral("SELECT xml_transmitido FROM vendas1 WHERE numero = %1").arg(b)).toUtf8();
+        EXPECT_EQ(comptest::errosEsquema(proc, QStringLiteral("procNFe_v4.00.xsd")), QString());
+        EXPECT_FALSE(textoNFCe(QStringLiteral("SELECT protocolo_nfce FROM vendas1 WHERE numero = %1").arg(b)).isEmpty());
+        const QString numeroA = textoNFCe(QStringLiteral("SELECT numero_cfe FROM vendas1 WHERE numero = %1").arg(a));
+        if (c.chegou) {
+            EXPECT_EQ(comptest::errosEsquema(textoNFCe(QStringLiteral("SELECT xml_cancelado FROM vendas1 WHERE numero = %1")
+                                                           .arg(a))
+                                                 .toUtf8(),
+                                             QStringLiteral("procEventoCancNFe_v1.00.xsd")),
+                      QString());
+            EXPECT_EQ(contarNFCe(QStringLiteral("SELECT count(*) FROM numeracao_inutilizada_nfce WHERE numero_inicio = %1")
+                                     .arg(numeroA)),
+                      0);
+        } else {
+            EXPECT_EQ(textoNFCe(QStringLiteral("SELECT situacao FROM nfce_documentos WHERE chave = '%1'").arg(chaveA)),
+                      QStringLiteral("INUTILIZADO"));
+            const QByteArray inut =
+                textoNFCe(QStringLiteral("SELECT string_agg(xml, '') FROM numeracao_inutilizada_nfce WHERE numero_inicio = "
+                                         "%1 AND numero_fim = %1")
+                              .arg(numeroA))
+                    .toUtf8();
+            EXPECT_EQ(comptest::errosEsquema(inut, QStringLiteral("procInutNFe_v4.00.xsd")), QString());
+            EXPECT_TRUE(inut.contains("<cStat>563</cStat>")) << inut.constData();
+        }
+    }
+}
+
+// The rows left open over the limit, the pass's answer lost: the refused number's void is sent
+// again by the next pass and settled by the 563; the authorised document with no sale is cancelled
+// by that pass, the lost answer taken from the consultation, one event sent.
+TEST_F(LancamentoNFCe, ReenvioDeAbertosComRespostaPerdida)
+{
+    abrir();
+    rejeitar(778, "Rejeicao: Informado NCM inexistente");
+    ASSERT_FALSE(Lancar(bancoNFCe(), pedido()).lancado);
+    abrir();
+    PedidoLancamento p = pedido();
+    p.aoPasso = [](const char* passo) {
+        if (std::string(passo) == "commit") throw EVenda(QStringLiteral("falha no fim"));
+    };
+    Roteiro semEvento;
+    semEvento.tipo = Roteiro::Tipo::ResetAntes;
+    semEvento.servico = "evento";
+    aut->roteiro(semEvento);
+    EXPECT_FALSE(Lancar(bancoNFCe(), p).lancado);
+    const QString chave = textoNFCe(QStringLiteral("SELECT chave FROM nfce_documentos WHERE numero = 41"));
+    ASSERT_TRUE(aut->autorizada(chave));
+    aut->limparPedidos();
+
+    for (const char* servico : {"inutilizacao", "evento"}) {
+        Roteiro perdida;
+        perdida.tipo = Roteiro::Tipo::ResetDepois;
+        perdida.servico = servico;
+        aut->roteiro(perdida);
+    }
+    const VendaFiscal::ResultadoReenvioNFCe q = reenviar(0);
+    EXPECT_EQ(q.erros, 1);
+    EXPECT_EQ(q.canceladas, 1);
+    EXPECT_EQ(documentos().section(u' ', 1), QStringLiteral("41:CANCELADO:%1")
+                                                  .arg(textoNFCe(QStringLiteral("SELECT numero_venda FROM nfce_documentos WHERE numero = 41"))));
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT situacao FROM nfce_documentos WHERE numero = 40")), QStringLiteral("RECUSADO"));
+    EXPECT_FALSE(aut->autorizada(chave));
+    EXPECT_EQ(comptest::errosEsquema(
+                  textoNFCe(QStringLiteral("SELECT xml_retorno FROM nfce_documentos WHERE numero = 41")).toUtf8(),
+                  QStringLiteral("procEventoCancNFe_v1.00.xsd")),
+              QString());
+
+    const VendaFiscal::ResultadoReenvioNFCe q2 = reenviar(0);
+    EXPECT_EQ(q2.erros, 0);
+    EXPECT_EQ(q2.inutilizadas, 1);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT string_agg(numero || ':' || situacao, ' ' ORDER BY numero) FROM "
+                                       "nfce_documentos")),
+              QStringLiteral("40:INUTILIZADO 41:CANCELADO"));
+    const QByteArray inut = textoNFCe(QStringLiteral("SELECT string_agg(numero_inicio || '-' || numero_fim || ' ' || xml, '') "
+                                                     "FROM numeracao_inutilizada_nfce")).toUtf8();
+    EXPECT_TRUE(inut.startsWith("40-40 ")) << inut.left(20).constData();
+    EXPECT_EQ(comptest::errosEsquema(inut.mid(6), QStringLiteral("procInutNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(aut->pedidosDe("inutilizacao"), 2);
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    aut->limparPedidos();
+    EXPECT_EQ(reenviar(0).inutilizadas + reenviar(0).canceladas, 0);
+    EXPECT_EQ(aut->pedidos().size(), 0u);
+}
+
 TEST_F(LancamentoNFCe, VendaNaoFiscalTransformadaEmNFCe)
 {
     qvrtest::abrirVenda(bancoNFCe(), 1, QDate::currentDate(), QStringLiteral("V"),
@@ -1070,3 +1223,4 @@ TEST_F(LancamentoNFCe, EscNoPagamentoLancaComNFCeEDizQueLancou)
     EXPECT_EQ(principal.statusBar()->currentMessage(), t->LBAviso()->text());
     t->close();
 }
+
