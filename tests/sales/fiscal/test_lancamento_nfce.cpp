@@ -10,6 +10,7 @@
 #include "cash/funcoes_caixa.h"
 #include "invoicing/config/estacao/configurador.h"
 #include "products/estoque.h"
+#include "fiscal/nfe/component/inutilizacao.h"
 #include "sales/fiscal/conversao_fiscal.h"
 #include "fiscal/print/nfce/danfcefortes.h"
 #include "sales/fiscal/emissor_fiscal.h"
@@ -1024,6 +1025,46 @@ TEST_F(LancamentoNFCe, ReenvioDeAbertosComRespostaPerdida)
     aut->limparPedidos();
     EXPECT_EQ(reenviar(0).inutilizadas + reenviar(0).canceladas, 0);
     EXPECT_EQ(aut->pedidos().size(), 0u);
+}
+
+// A void this station got (102, its file kept) whose recording was lost, the pass's transaction
+// failing: the next pass gets 563 and records the void the station's file holds, with its
+// protocol, not the rejection.
+TEST_F(LancamentoNFCe, ReenvioGravaAInutilizacaoQueAEstacaoGuardou)
+{
+    nfe->Configuracoes().Arquivos().Salvar = true;
+    abrir();
+    Roteiro perdido;
+    perdido.tipo = Roteiro::Tipo::ResetAntes;
+    perdido.servico = "autorizacao";
+    aut->roteiro(perdido);
+    Roteiro semConsulta;
+    semConsulta.tipo = Roteiro::Tipo::ResetAntes;
+    semConsulta.servico = "consulta";
+    aut->roteiro(semConsulta);
+    const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
+    ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
+    const QString chave = textoNFCe(QStringLiteral("SELECT substring(xml_gerado FROM 'Id=\"NFe([0-9]{44})') FROM vendas1 "
+                                                   "WHERE numero = %1").arg(r.numeroSemRetorno));
+    const int numero = chave.mid(25, 9).toInt();
+    ASSERT_TRUE(nfe->Inutilizar(QStringLiteral("12345678000195"), kJustificativaContingenciaNFCe, 2000 + chave.mid(2, 2).toInt(),
+                                7, numero, numero));
+    const QString protocolo = nfe->WebServices().Inutilizacao().Protocolo;
+    ASSERT_FALSE(protocolo.isEmpty());
+    ASSERT_TRUE(QFile::exists(nfe->WebServices().Inutilizacao().NomeArquivo));
+
+    const VendaFiscal::ResultadoReenvioNFCe q = reenviar();
+    EXPECT_EQ(q.erros, 0);
+    EXPECT_EQ(q.inutilizadas, 1);
+    EXPECT_EQ(aut->pedidosDe("inutilizacao"), 2);
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT id_status_venda_sem_retorno FROM vendas_nfce_off")), QStringLiteral("5"));
+    EXPECT_EQ(textoNFCe(QStringLiteral("SELECT numero_inicio || '-' || numero_fim || ':' || protocolo FROM "
+                                       "numeracao_inutilizada_nfce")),
+              QStringLiteral("%1-%1:%2").arg(numero).arg(protocolo));
+    const QByteArray xml = textoNFCe(QStringLiteral("SELECT xml FROM numeracao_inutilizada_nfce")).toUtf8();
+    EXPECT_EQ(comptest::errosEsquema(xml, QStringLiteral("procInutNFe_v4.00.xsd")), QString());
+    EXPECT_TRUE(xml.contains("<cStat>102</cStat>") && xml.contains("<nProt>" + protocolo.toLatin1() + "</nProt>"))
+        << xml.right(600).constData();
 }
 
 TEST_F(LancamentoNFCe, VendaNaoFiscalTransformadaEmNFCe)

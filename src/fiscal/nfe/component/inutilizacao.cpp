@@ -160,11 +160,17 @@ bool TNFeInutilizacao::TratarResposta()
         TArquivosConfNFe &arq = FPConfiguracoesNFe.Arquivos();
         NomeArquivo = arq.GetPathInu(arq.SepararPorCNPJ ? CNPJ : QString()) + GerarPrefixoArquivo()
             + QStringLiteral("-procInutNFe.xml");
-        // A 563 says the range was voided before: the file of that voiding keeps its protocol.
+        // A 563 says the range was voided before: the file of that voiding keeps its protocol,
+        // and it is what is handed on (its recording may have been lost after it came).
         bool manter = false;
         if (cStat == 563 && QFile::exists(NomeArquivo)) {
             TinutNFe guardado;
-            manter = guardado.LerXML(NomeArquivo) && guardado.RetInutNFe().cStat == 102;
+            manter = guardado.LerXML(NomeArquivo) && guardado.RetInutNFe().cStat == 102
+                && !guardado.RetInutNFe().nProt.isEmpty() && guardado.IDInutilizacao == ID;
+            if (manter) {
+                XML_ProcInutNFe = guardado.XML;
+                Protocolo = guardado.RetInutNFe().nProt;
+            }
         }
         if (arq.Salvar && !manter)
             FPNFe.Gravar(NomeArquivo, QString::fromLatin1(proc));

@@ -1,7 +1,8 @@
 #pragma once
 // TNFeInutilizacao: the number-range voiding service. It signs inutNFe over infInut, sends it and,
 // for an answer 102 (voided) or 563 (the range was voided before), keeps the ProcInutNFe file: the
-// signed request and the answer. A 563 never replaces the stored file of a 102 of the same range.
+// signed request and the answer. A 563 never replaces the stored file of a 102 of the same range:
+// that file and its protocol are then what the service holds (XML_ProcInutNFe, Protocolo).
 
 #include "fiscal/nfe/component/inutnfe.h"
 #include "fiscal/nfe/component/nfewebservices.h"

@@ -195,6 +195,9 @@ TEST_F(Inutilizacao, HomologadaEDepoisRepetidaGuardaOArquivo)
     EXPECT_EQ(s.NomeArquivo, arquivo);
     EXPECT_EQ(lerArquivoInutilizacao(arquivo), guardado);
     EXPECT_TRUE(guardado.contains("<nProt>" + protocolo.toLatin1() + "</nProt>"));
+    // and that voiding is what the service hands on, its recording perhaps lost after it came
+    EXPECT_EQ(s.XML_ProcInutNFe, QString::fromUtf8(guardado));
+    EXPECT_EQ(s.Protocolo, protocolo);
 }
 
 TEST_F(Inutilizacao, RepetidaSemArquivoGuardaO563)
