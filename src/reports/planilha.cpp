@@ -4,63 +4,17 @@
 #include "platform/decimal.h"
 #include "platform/report/expressao.h"
 #include "platform/report/mascara.h"
+#include "shell/ui/gravador_xlsx.h"
 
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QHash>
-#include <QLocale>
-#include <QUuid>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace relatorios {
-
-namespace {
-
-constexpr int kLinhasPlanilha = 1048576, kColunasPlanilha = 16384;
-
-// What the writer could not do, as the user reads it and with what to do about it.
-QString mensagemGravador(lxw_error rc)
-{
-    switch (rc) {
-    case LXW_ERROR_MEMORY_MALLOC_FAILED: return QStringLiteral("faltou memória para montar a planilha");
-    case LXW_ERROR_CREATING_XLSX_FILE:
-        return QStringLiteral("o arquivo não pôde ser criado; verifique se a pasta existe e se há permissão para gravar nela");
-    case LXW_ERROR_CREATING_TMPFILE:
-    case LXW_ERROR_READING_TMPFILE:
-        return QStringLiteral("o arquivo temporário da planilha não pôde ser gravado; verifique o espaço livre em disco");
-    case LXW_ERROR_ZIP_FILE_OPERATION:
-    case LXW_ERROR_ZIP_PARAMETER_ERROR:
-    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
-    case LXW_ERROR_ZIP_INTERNAL_ERROR:
-    case LXW_ERROR_ZIP_FILE_ADD:
-    case LXW_ERROR_ZIP_CLOSE:
-        return QStringLiteral("o arquivo não pôde ser gravado por inteiro; verifique o espaço livre em disco");
-    default: return QStringLiteral("o gravador de planilhas falhou (código %1)").arg(int(rc));
-    }
-}
-
-// A cell the writer refused: the sheet would be saved without it.
-QString mensagemCelula(lxw_error rc, int linha, int coluna)
-{
-    if (rc == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE && linha >= kLinhasPlanilha)
-        return QStringLiteral("as linhas passam do limite de %1 de uma planilha; escolha um período menor")
-            .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kLinhasPlanilha));
-    if (rc == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE && coluna >= kColunasPlanilha)
-        return QStringLiteral("as colunas passam do limite de %1 de uma planilha")
-            .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(kColunasPlanilha));
-    if (rc == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
-        return QStringLiteral("o texto da célula %1 passa de 32.767 caracteres, o maior que uma planilha guarda")
-            .arg(Planilha::celula(linha, coluna));
-    return QStringLiteral("a célula %1 não pôde ser escrita (código %2 do gravador de planilhas)")
-        .arg(Planilha::celula(std::max(linha, 0), std::max(coluna, 0)))
-        .arg(int(rc));
-}
-
-}  // namespace
 
 struct Planilha::Impl {
     lxw_workbook* livro = nullptr;
@@ -73,7 +27,7 @@ struct Planilha::Impl {
 
     void conferir(lxw_error rc, int linha, int coluna)
     {
-        if (rc != LXW_NO_ERROR && falha.isEmpty()) falha = mensagemCelula(rc, linha, coluna);
+        if (rc != LXW_NO_ERROR && falha.isEmpty()) falha = funcoes::MensagemCelulaXLSX(rc, linha, coluna);
     }
 
     lxw_format* formato(const FormatoCelula& f)
@@ -189,7 +143,7 @@ bool Planilha::salvar(QString* erro)
     d_->livro = nullptr;
     if (!d_->falha.isEmpty() || rc != LXW_NO_ERROR) {
         QFile::remove(d_->aoLado);
-        if (erro) *erro = d_->falha.isEmpty() ? mensagemGravador(rc) : d_->falha;
+        if (erro) *erro = d_->falha.isEmpty() ? funcoes::MensagemGravadorXLSX(rc) : d_->falha;
         return false;
     }
     if (!PorNoLugar(d_->aoLado, d_->destino)) {
@@ -200,26 +154,11 @@ bool Planilha::salvar(QString* erro)
     return true;
 }
 
-QString ArquivoAoLado(const QString& arquivo)
-{
-    return arquivo + u'.' + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".gravando");
-}
+QString ArquivoAoLado(const QString& arquivo) { return funcoes::ArquivoAoLadoXLSX(arquivo); }
 
-bool PorNoLugar(const QString& aoLado, const QString& arquivo)
-{
-    return std::rename(QFile::encodeName(aoLado).constData(), QFile::encodeName(arquivo).constData()) == 0;
-}
+bool PorNoLugar(const QString& aoLado, const QString& arquivo) { return funcoes::PorNoLugarXLSX(aoLado, arquivo); }
 
-QString Planilha::celula(int linha, int coluna)
-{
-    QString col;
-    int c = coluna + 1;
-    while (c > 0) {
-        col.prepend(QChar(char16_t('A' + (c - 1) % 26)));
-        c = (c - 1) / 26;
-    }
-    return col + QString::number(linha + 1);
-}
+QString Planilha::celula(int linha, int coluna) { return funcoes::CelulaXLSX(linha, coluna); }
 
 bool exportarLinhas(const report::VisaoDados& dados, const QStringList& rotulos, const QString& arquivo)
 {

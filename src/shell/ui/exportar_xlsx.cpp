@@ -2,12 +2,14 @@
 // (constant-memory mode), one cell format per column built from its display format, the headings
 // of a grouped grid in bold above their rows.
 #include "shell/mensagens.h"
+#include "shell/ui/gravador_xlsx.h"
 #include "shell/ui/funcoes_grade.h"
 #include "shell/ui/tgrade.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QTableView>
@@ -15,6 +17,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -61,11 +64,18 @@ bool GravarGradeXLSX(const TGrade& grade, const QString& arquivo, QString* erro)
         return falha(QStringLiteral("A grade não tem dados."));
     lxw_workbook_options opcoes{};
     opcoes.constant_memory = LXW_TRUE;
-    const QByteArray caminho = arquivo.toLocal8Bit();
-    lxw_workbook* wb = workbook_new_opt(caminho.constData(), &opcoes);
+    // Written aside and put in place whole: a sheet the writer could not hold whole is not saved
+    // and the file the user had under that name stays.
+    const QString aoLado = ArquivoAoLadoXLSX(arquivo);
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(aoLado).constData(), &opcoes);
     if (!wb)
         return falha(QStringLiteral("Não foi possível criar o arquivo ") + arquivo);
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    QString recusa;  // the first cell the writer refused
+    auto conferir = [&recusa](lxw_error rc, std::size_t linha, std::size_t coluna) {
+        if (rc != LXW_NO_ERROR && recusa.isEmpty())
+            recusa = MensagemCelulaXLSX(rc, int(std::min<std::size_t>(linha, kLinhasXLSX)), int(coluna));
+    };
 
     const QHeaderView* h = grade.view()->horizontalHeader();
     struct Coluna {
@@ -89,7 +99,8 @@ bool GravarGradeXLSX(const TGrade& grade, const QString& arquivo, QString* erro)
         }
         colunas.push_back({c, f.tipo, fmt});
         const QByteArray titulo = grade.caption(c).toUtf8();
-        worksheet_write_string(ws, 0, lxw_col_t(colunas.size() - 1), titulo.constData(), cabecalho);
+        conferir(worksheet_write_string(ws, 0, lxw_col_t(colunas.size() - 1), titulo.constData(), cabecalho), 0,
+                 colunas.size() - 1);
         worksheet_set_column(ws, lxw_col_t(colunas.size() - 1), lxw_col_t(colunas.size() - 1),
                              qMax(8.0, h->sectionSize(c) / 7.0), nullptr);
     }
@@ -99,8 +110,9 @@ bool GravarGradeXLSX(const TGrade& grade, const QString& arquivo, QString* erro)
     const std::vector<LinhaAgrupada> linhas = grade.linhasAgrupadas(true);
     std::vector<lxw_format*> titulos;
     QByteArray texto;
-    for (std::size_t r = 0; r < linhas.size(); ++r) {
-        const lxw_row_t linha = lxw_row_t(r + 1);
+    for (std::size_t r = 0; r < linhas.size() && recusa.isEmpty(); ++r) {
+        const std::size_t l = r + 1;
+        const lxw_row_t linha = lxw_row_t(l);
         if (linhas[r].ehTitulo()) {
             const std::size_t nivel = std::size_t(linhas[r].nivel);
             while (titulos.size() <= nivel) {
@@ -111,7 +123,7 @@ bool GravarGradeXLSX(const TGrade& grade, const QString& arquivo, QString* erro)
             }
             texto = linhas[r].titulo.toUtf8();
             if (!colunas.empty())
-                worksheet_write_string(ws, linha, 0, texto.constData(), titulos[nivel]);
+                conferir(worksheet_write_string(ws, linha, 0, texto.constData(), titulos[nivel]), l, 0);
             continue;
         }
         const int origem = proxy->mapToSource(proxy->index(linhas[r].linhaProxy, 0)).row();
@@ -125,30 +137,38 @@ bool GravarGradeXLSX(const TGrade& grade, const QString& arquivo, QString* erro)
                 bool ok = false;
                 const double d = TGrade::numero(v, &ok);
                 if (ok) {
-                    worksheet_write_number(ws, linha, ck, d, col.formato);
+                    conferir(worksheet_write_number(ws, linha, ck, d, col.formato), l, k);
                     continue;
                 }
             } else if (col.tipo == TipoColuna::Data) {
                 const int tipo = v.metaType().id();
                 if (tipo == QMetaType::QDateTime) {
                     const QDateTime dt = v.toDateTime();
-                    worksheet_write_number(ws, linha, ck,
-                                           serialData(dt.date()) + dt.time().msecsSinceStartOfDay() / 86400000.0, col.formato);
+                    conferir(worksheet_write_number(ws, linha, ck,
+                                                    serialData(dt.date()) + dt.time().msecsSinceStartOfDay() / 86400000.0,
+                                                    col.formato),
+                             l, k);
                     continue;
                 }
                 const QDate d = tipo == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString(), Qt::ISODate);
                 if (d.isValid()) {
-                    worksheet_write_number(ws, linha, ck, serialData(d), col.formato);
+                    conferir(worksheet_write_number(ws, linha, ck, serialData(d), col.formato), l, k);
                     continue;
                 }
             }
             texto = v.toString().toUtf8();
-            worksheet_write_string(ws, linha, ck, texto.constData(), nullptr);
+            conferir(worksheet_write_string(ws, linha, ck, texto.constData(), nullptr), l, k);
         }
     }
     const lxw_error rc = workbook_close(wb);
-    if (rc != LXW_NO_ERROR)
-        return falha(QString::fromUtf8(lxw_strerror(rc)));
+    if (!recusa.isEmpty() || rc != LXW_NO_ERROR) {
+        QFile::remove(aoLado);
+        return falha(recusa.isEmpty() ? MensagemGravadorXLSX(rc) : recusa);
+    }
+    if (!PorNoLugarXLSX(aoLado, arquivo)) {
+        QFile::remove(aoLado);
+        return falha(QStringLiteral("o arquivo não pôde ser substituído"));
+    }
     return true;
 }
 

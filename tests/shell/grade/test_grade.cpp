@@ -5,6 +5,7 @@
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "shell/ui/funcoes_grade.h"
+#include "shell/ui/gravador_xlsx.h"
 #include "shell/ui/tgrade.h"
 
 #include <QDate>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QAbstractTableModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStandardItemModel>
@@ -23,6 +25,7 @@
 #include <libxml/tree.h>
 #include <zip.h>
 
+#include <functional>
 #include <map>
 
 using namespace funcoes;
@@ -448,6 +451,79 @@ TEST(Exportar, AgrupadaComOsGruposExpandidos)
             EXPECT_EQ(c.count("D" + r), 0u) << i;
     }
     EXPECT_EQ(c.count("A9"), 0u);
+}
+
+// Rows made on demand: a grid as long as a workbook can take, without keeping them.
+class LinhasGeradas : public QAbstractTableModel {
+public:
+    LinhasGeradas(int linhas, std::function<QString(int)> texto) : linhas_(linhas), texto_(std::move(texto)) {}
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : linhas_; }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 1; }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(texto_(i.row())) : QVariant();
+    }
+    QVariant headerData(int, Qt::Orientation o, int role) const override
+    {
+        if (o != Qt::Horizontal) return {};
+        if (role == Qt::DisplayRole) return QStringLiteral("Descrição");
+        if (role == Qt::UserRole) return QStringLiteral("descricao");
+        return {};
+    }
+
+private:
+    int linhas_;
+    std::function<QString(int)> texto_;
+};
+
+// A grid the writer could not hold whole, or could not write where the user chose, is not saved: the
+// file the user had under that name stays as it was, nothing is left beside it, and the box tells the
+// reason in Portuguese with what to do.
+TEST(Exportar, OQueNaoCabeNaoSaiComoFeito)
+{
+    struct Caso {
+        const char* nome;
+        int linhas;
+        std::function<QString(int)> texto;
+        const char* pasta;     // under the temporary folder; missing: the folder is not there
+        const char* mensagem;  // part of the reason told
+    };
+    const std::vector<Caso> casos{
+        // the headings take the first row, so the last of these rows is one too many
+        {"linhas além do limite", kLinhasXLSX, [](int) { return QStringLiteral("x"); }, "", "1.048.576"},
+        {"texto longo demais", 3, [](int l) { return l == 1 ? QString(40000, u'a') : QStringLiteral("x"); }, "",
+         "A3"},
+        {"pasta que não existe", 3, [](int) { return QStringLiteral("x"); }, "faltando/", "pasta"},
+    };
+    platform::ScriptedMessageBox caixas;
+    caixas.answer(false);
+    gAbrirArquivo = [](const QString&) {};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        const QString arquivo = dir.filePath(QString::fromLatin1(c.pasta) + QStringLiteral("grade.xlsx"));
+        if (!*c.pasta) {
+            QFile antes(arquivo);
+            ASSERT_TRUE(antes.open(QIODevice::WriteOnly));
+            antes.write("a planilha de ontem");
+        }
+        LinhasGeradas m(c.linhas, c.texto);
+        TGrade g;
+        g.setModel(&m);
+        gEscolherArquivoXLSX = [&] { return arquivo; };
+        EXPECT_FALSE(ExportarGridXLSX(g));
+        const QString texto = caixas.last().text;
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("Ocorreu um erro no momento de gerar o arquivo, verifique!\rErro: ")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.mensagem))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("rror"))) << texto.toStdString();
+        if (!*c.pasta) {
+            QFile depois(arquivo);
+            ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+            EXPECT_EQ(depois.readAll(), QByteArray("a planilha de ontem"));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("grade.xlsx")});
+        }
+    }
 }
 
 }  // namespace
