@@ -376,9 +376,10 @@ TotaisCaixa CalcularTotais(QSqlDatabase db, const RegistroCaixa& reg, const QDat
                 t[QStringLiteral("credito_compra_utilizado")] += soma(q, QStringLiteral("credito_compra"));
                 desconto += soma(q, QStringLiteral("desconto"));
             } else if (op == u'D') {
-                const Currency d = soma(q, QStringLiteral("dinheiro"));
-                t[QStringLiteral("total_devolucao")] += d;
-                t[QStringLiteral("dinheiro")] -= d;
+                t[QStringLiteral("total_devolucao")] += soma(q, QStringLiteral("dinheiro"));
+                // the refund split pays a return back in cash and cheques out of the drawer: both leave
+                // its balances, as the movement reports take them off
+                somaSaldos(q, -1);
             } else if (op == u'A') {
                 t[QStringLiteral("adiantamento")] += soma(q, QStringLiteral("dinheiro")) + soma(q, QStringLiteral("cartao"));
                 t[QStringLiteral("dinheiro")] += soma(q, QStringLiteral("dinheiro"));

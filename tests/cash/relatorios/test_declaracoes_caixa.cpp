@@ -762,6 +762,7 @@ namespace {
 // (else none, and the refund in cash).
 struct AtendenteCaixa : UFuncoesVendas::AtendenteDevolucao {
     bool credito = false;
+    Currency chequeBom;  // the part of a refund the cashier pays by good cheque, the rest in cash
     bool Pergunta(const QString& p) override
     {
         if (p == QStringLiteral("Deseja gerar Crédito de Compra?")) return credito;
@@ -771,7 +772,7 @@ struct AtendenteCaixa : UFuncoesVendas::AtendenteDevolucao {
     std::optional<std::pair<int, QString>> OutroCliente() override { return std::nullopt; }
     std::optional<UFuncoesVendas::DivisaoReembolso> Reembolso(Currency x, const QString&) override
     {
-        return UFuncoesVendas::DivisaoReembolso{x, {}, {}};
+        return UFuncoesVendas::DivisaoReembolso{x - chequeBom, chequeBom, {}};
     }
 };
 
@@ -1049,6 +1050,61 @@ TEST_F(DeclaracoesCaixaTeste, MovimentoSimplesDevolucoesNasBordasDoPeriodo)
     EXPECT_EQ(e.parametros.value(QStringLiteral("t_valorprazo")), QStringLiteral("50,00"));  // what stays sold of 200,00
     EXPECT_EQ(e.parametros.value(QStringLiteral("t_devolucao")), QStringLiteral("65,00"));
     EXPECT_EQ(e.parametros.value(QStringLiteral("t_movimentacao")), QStringLiteral("65,00"));  // 130,00 - 65,00
+    executarNoCaixa(limpa);
+    relogio();
+}
+
+// A return refunded partly by good cheque through the refund split: the register's closing and the
+// movement reports tell the same cash, good cheques and closing figure, the cheque given back out of
+// the drawer in both. The day: an opening of 100,00 in cash, a cash sale of 150,00 (50,00 cash,
+// 100,00 good cheque), and its 50,00 item returned, refunded 10,00 in cash and 40,00 by good cheque.
+TEST_F(DeclaracoesCaixaTeste, FechamentoEMovimentoComReembolsoEmCheque)
+{
+    const QDate dia(2026, 9, 25);
+    relogio(dia);
+    const QString limpa = QStringLiteral(
+        "DELETE FROM caimov1 WHERE estacao = 6; DELETE FROM receber WHERE documento IN (SELECT numero FROM vendas1 WHERE "
+        "estacao = 6); DELETE FROM vendas2 WHERE numero IN (SELECT numero FROM vendas1 WHERE estacao = 6); DELETE FROM "
+        "vendas1 WHERE estacao = 6; DELETE FROM caixa WHERE estacao = 6");
+    executarNoCaixa(limpa);
+    executarNoCaixa(QStringLiteral("INSERT INTO clientes (codigo, nome) VALUES (7501, 'ANA') ON CONFLICT DO NOTHING; "
+                                   "INSERT INTO produtos (codigo, nome, un, ativo, estoque, tipo) VALUES (7101, 'CANECA', "
+                                   "'UN', true, 10, 'P'), (7102, 'PRATO', 'UN', true, 10, 'P') ON CONFLICT (codigo) DO NOTHING"));
+    const int caixa = registro(dia, 1, "N", 6, "100");
+    const int venda = vendaComItens({dia, 6, caixa, "V", "S", "50"}, {{7101, "1", "100", "100"}, {7102, "1", "50", "50"}});
+    executarNoCaixa(QStringLiteral("UPDATE vendas1 SET cheque_bom = 100 WHERE numero = %1; INSERT INTO receber (documento, "
+                                   "codigo_cliente, valor, recebido, estacao) VALUES (%1, 7501, 150, 'S', 6)")
+                        .arg(venda));
+    AtendenteCaixa a;
+    a.chequeBom = R("40");
+    const qint64 pk = valor(QStringLiteral("SELECT MAX(pk) FROM vendas2 WHERE numero = :n"), {{QStringLiteral(":n"), venda}})
+                          .toLongLong();
+    UFuncoesVendas::MarcarDevolucao(conexao(), pk, Decimal::fromInt(1));
+    const auto r = UFuncoesVendas::DevolverProdutos(conexao(), {venda, 6, QStringLiteral("MARIA"), 0, QStringLiteral("Devolução")}, a);
+    ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+    ASSERT_EQ(valor(QStringLiteral("SELECT dinheiro::text || '/' || cheque_bom::text FROM caimov1 WHERE operacao = 'D' AND "
+                                   "estacao = 6"))
+                  .toString(),
+              QStringLiteral("10.00/40.00"));
+
+    ASSERT_TRUE(UFuncoesCaixa::TotalizaCaixa(conexao(), caixa, 6));
+    const auto fechamento = [&](const char* coluna) {
+        return Currency::fromString(valor(QStringLiteral("SELECT %1::text FROM caixa WHERE numero = :n").arg(QLatin1String(coluna)),
+                                          {{QStringLiteral(":n"), caixa}})
+                                        .toString());
+    };
+    EXPECT_EQ(fechamento("dinheiro"), R("140"));    // 100 + 50 - 10
+    EXPECT_EQ(fechamento("cheque_bom"), R("60"));   // 100 - 40
+    EXPECT_EQ(fechamento("fechamento"), R("200"));
+    for (const char* classe : {"TFrmRelatorioMovimentoCaixa2", "TFrmRelatorioMovimentoCaixa3"}) {
+        SCOPED_TRACE(classe);
+        const Declaracao& d = *Declaracoes().achar(QString::fromLatin1(classe));
+        const Execucao e = executarDeclaracao(d, conexao(), valores(d, {{QStringLiteral("caixa"), QStringLiteral("6")}},
+                                                                    "25/09/2026", "25/09/2026"));
+        EXPECT_EQ(e.parametros.value(QStringLiteral("t_dinheiro")), fechamento("dinheiro").toString(2).replace(u'.', u','));
+        EXPECT_EQ(e.parametros.value(QStringLiteral("t_cheque_bom")), fechamento("cheque_bom").toString(2).replace(u'.', u','));
+        EXPECT_EQ(e.parametros.value(QStringLiteral("pTOTAL")), fechamento("fechamento").toString(2).replace(u'.', u','));
+    }
     executarNoCaixa(limpa);
     relogio();
 }
