@@ -4,8 +4,12 @@
 // forms refuse with their messages and focus, and the grid's footer averages the posted sales.
 #include "apoio_declarados.h"
 
+#include "cash/estorno/estorno_lancamento.h"
+#include "cash/contexto_caixa.h"
+#include "products/estoque_estorno.h"
 #include "reports/formdeclarado.h"
 #include "reports/grade.h"
+#include "sales/maintenance/devolucao.h"
 
 #include "platform/messagebox.h"
 #include "platform/report/saida.h"
@@ -1440,10 +1444,12 @@ TEST(RelatoriosVendasBalanco, PorVendaEPorDia)
     prepararProdutosPor();
     prepararGrupoSubgrupo();
     const QString classe = QStringLiteral("TFrmRelatorioLucroPeriodo");
-    // per posted sale: its total less the cost of its items, against the rule on the generated sales
+    // per posted sale: its total less the cost of its items that stay sold, against the rule on the
+    // generated sales
     const QString vendas = QStringLiteral(" FROM vendas1 v1 WHERE v1.lancado = 'S' AND EXISTS (SELECT 1 FROM vendas2 x WHERE x.numero = v1.numero) AND ")
                            + kPeriodoGeradoSql;
-    const QString custo = QStringLiteral("(SELECT SUM(x.custo_un * x.qtd) FROM vendas2 x WHERE x.numero = v1.numero)");
+    const QString custo = QStringLiteral("(SELECT COALESCE(SUM(x.custo_un * x.qtd), 0) FROM vendas2 x WHERE x.numero = v1.numero AND "
+                                         "COALESCE(x.devolvido, 'N') <> 'S')");
     const Execucao gerado = rodar(classe, kDeGerado, kAteGerado);
     const QString reais = QStringLiteral("R$ #,##0.00");
     const QStringList textosGerado = paginas(gerado).textos();
@@ -1460,8 +1466,8 @@ TEST(RelatoriosVendasBalanco, PorVendaEPorDia)
     const QString de = QStringLiteral("10/06/2025"), ate = QStringLiteral("12/06/2025");
     const Execucao junho = rodar(classe, de, ate);
     EXPECT_FALSE(valorNaLinha(junho, QStringLiteral("numero"), 900005, QStringLiteral("total")).isValid());  // never posted
-    EXPECT_EQ(dinheiro(valorNaLinha(junho, QStringLiteral("numero"), 900001, QStringLiteral("custo"))), QStringLiteral("17,00"));  // 12 + 2 + 3
-    EXPECT_EQ(dinheiro(valorNaLinha(junho, QStringLiteral("numero"), 900001, QStringLiteral("lucro"))), QStringLiteral("23,00"));
+    EXPECT_EQ(dinheiro(valorNaLinha(junho, QStringLiteral("numero"), 900001, QStringLiteral("custo"))), QStringLiteral("15,00"));  // 12 + 3, the returned 2 out
+    EXPECT_EQ(dinheiro(valorNaLinha(junho, QStringLiteral("numero"), 900001, QStringLiteral("lucro"))), QStringLiteral("25,00"));
     // services only: no sale line, zero totals
     const Execucao servicos = rodar(classe, de, ate, {{QStringLiteral("filtro"), QStringLiteral("S")}});
     EXPECT_TRUE(servicos.vazio());
@@ -1474,7 +1480,8 @@ TEST(RelatoriosVendasBalanco, PorVendaEPorDia)
     EXPECT_FALSE(lucroServicos.total);             // the end has its captioned lines instead
     EXPECT_EQ(dias.parametros.value(QStringLiteral("totalLucroServicos")), QStringLiteral("30,00"));  // 2 x 15,00 at no cost
     const Decimal lucroProdutos = decimalSQL(QStringLiteral("SELECT SUM(x.valor_total - x.custo_un * x.qtd) FROM vendas2 x JOIN vendas1 v1 ON "
-                                                            "v1.numero = x.numero WHERE v1.lancado = 'S' AND v1.emissao BETWEEN '2025-06-10' AND '2025-06-12'"));
+                                                            "v1.numero = x.numero WHERE v1.lancado = 'S' AND v1.emissao BETWEEN '2025-06-10' AND '2025-06-12' AND "
+                                                            "COALESCE(x.devolvido, 'N') <> 'S'"));
     EXPECT_EQ(dias.parametros.value(QStringLiteral("totalLucroProdutos")), dinheiro(QVariant::fromValue(lucroProdutos)));
     EXPECT_EQ(dias.parametros.value(QStringLiteral("totalLucro")), dinheiro(QVariant::fromValue(lucroProdutos + Decimal::fromInt(30))));
     for (const char* legenda : {"Total de Custos Produtos: ", "Total de Lucro Produtos:", "Total de Custos Serviços: ", "Total de Lucro Serviços: ",
@@ -1485,6 +1492,128 @@ TEST(RelatoriosVendasBalanco, PorVendaEPorDia)
     EXPECT_TRUE(doc.textos().contains(QStringLiteral("S E R V I Ç O S   10/06/2025")));
     const Execucao soProdutos = rodar(classe, de, ate, {{QStringLiteral("tipo"), QStringLiteral("S")}, {QStringLiteral("filtro"), QStringLiteral("P")}});
     EXPECT_FALSE(valorNaLinha(soProdutos, QStringLiteral("ordem"), 2, QStringLiteral("nome")).isValid());
+}
+
+namespace {
+
+// The cashier at the returns window: confirms, gives the sale's customer store credit when `credito`
+// (else none, and the refund in cash).
+struct AtendenteBalanco : UFuncoesVendas::AtendenteDevolucao {
+    bool credito = false;
+    bool Pergunta(const QString& p) override
+    {
+        if (p == QStringLiteral("Deseja gerar Crédito de Compra?")) return credito;
+        return !p.contains(QStringLiteral("crédito"), Qt::CaseInsensitive);
+    }
+    void Informa(const QString&) override {}
+    std::optional<std::pair<int, QString>> OutroCliente() override { return std::nullopt; }
+    std::optional<UFuncoesVendas::DivisaoReembolso> Reembolso(Currency x, const QString&) override
+    {
+        return UFuncoesVendas::DivisaoReembolso{x, {}, {}};
+    }
+};
+
+}  // namespace
+
+// The profit figures that take a sale's cost from its items beside its total (or its items' value):
+// the items the customer returned are no longer sold, their goods back in stock, and the sale's total
+// has its refund out. Three sales of one day of seller 901, each with an item returned through the
+// returns' own posting: one refunded in cash, one turned into store credit, and one refunded and
+// that refund reversed at the register (the goods back on the line they were split from, the
+// returned row kept as history). Only the cost of what stays sold counts, each unit once.
+TEST(RelatoriosVendasBalanco, CustoSoDoQueFicouVendido)
+{
+    prepararDeclarados();
+    const QDate dia(2024, 5, 14);
+    const QString periodo = QStringLiteral("14/05/2024");
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte([dia] { return QDateTime(dia, QTime(15, 0)); });
+    UFuncoesCaixa::RelogioNegocio::LimparDataForcada();
+    executar(QStringLiteral("INSERT INTO produtos (codigo, nome, un, ativo, estoque, tipo) VALUES (97101, 'CANECA', 'UN', true, 10, "
+                            "'P'), (97102, 'PRATO', 'UN', true, 10, 'P') ON CONFLICT (codigo) DO NOTHING"));
+    const int caixa = funcoes::ValorSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total, abertura_dinheiro) "
+                                                       "VALUES (:d, 1, 'N', 37, 100, 100) RETURNING numero"),
+                                        {{QStringLiteral(":d"), dia}}, bancoDeclarados())
+                          .toInt();
+    // a cash sale of 100,00: a caneca (cost 10,00) and a prato (cost 20,00), at the unit price
+    const auto venda = [&](int numero, const char* caneca, const char* prato) {
+        executar(QStringLiteral("INSERT INTO vendas1 (numero, emissao, hora, estacao, numero_caixa, turno, tipo, np, lancado, "
+                                "codigo_cliente, nome_cliente, codigo_vendedor, nome_vendedor, sub_total, desconto, total, dinheiro, "
+                                "troco) VALUES (:n, :e, '10:00', 37, :cx, 1, 'V', 'P', 'S', 901, 'CLIENTE', 901, 'FIXTURE VENDEDOR', "
+                                "100, 0, 100, 100, 0)"),
+                 {{QStringLiteral(":n"), numero}, {QStringLiteral(":e"), dia}, {QStringLiteral(":cx"), caixa}});
+        for (const auto& [produto, valor, custo] : {std::tuple{97101, caneca, "10"}, std::tuple{97102, prato, "20"}})
+            executar(QStringLiteral("INSERT INTO vendas2 (numero, codigo_produto, nome_produto, un, valor_un, qtd, valor_total, "
+                                    "desconto, custo_un, tipo) VALUES (:n, :p, 'ITEM', 'UN', CAST(:v AS NUMERIC), 1, CAST(:v2 AS "
+                                    "NUMERIC), 0, CAST(:c AS NUMERIC), 'P')"),
+                     {{QStringLiteral(":n"), numero}, {QStringLiteral(":p"), produto}, {QStringLiteral(":v"), QLatin1String(valor)},
+                      {QStringLiteral(":v2"), QLatin1String(valor)}, {QStringLiteral(":c"), QLatin1String(custo)}});
+    };
+    venda(970001, "60", "40");
+    venda(970002, "70", "30");
+    venda(970003, "60", "40");
+    AtendenteBalanco a;
+    const auto devolverPrato = [&](int numero, bool credito) {
+        a.credito = credito;
+        const qint64 pk = funcoes::ValorSQL(QStringLiteral("SELECT pk FROM vendas2 WHERE numero = :n AND codigo_produto = 97102"),
+                                            {{QStringLiteral(":n"), numero}}, bancoDeclarados())
+                              .toLongLong();
+        UFuncoesVendas::MarcarDevolucao(bancoDeclarados(), pk, Decimal::fromInt(1));
+        const auto r = UFuncoesVendas::DevolverProdutos(bancoDeclarados(), {numero, 37, QStringLiteral("MARIA"), 0, QStringLiteral("Devolução"), {}}, a);
+        ASSERT_TRUE(r.devolvida) << r.mensagem.toStdString();
+    };
+    devolverPrato(970001, false);
+    devolverPrato(970002, true);
+    devolverPrato(970003, false);
+    EstornoCaixa::DefinirEstoqueEstorno(&UFuncoesProdutos::EstoqueDoEstorno());
+    EstornoCaixa::PedidoEstorno p;
+    p.lancamento = funcoes::ValorSQL(QStringLiteral("SELECT lancamento FROM caimov1 WHERE operacao = 'D' AND numero_venda = 970003"), {},
+                                     bancoDeclarados())
+                       .toInt();
+    p.hoje = dia;
+    p.login = p.nomeUsuario = QStringLiteral("ana");
+    p.estacao = 37;
+    EstornoCaixa::Estornar(bancoDeclarados(), p);
+    // what the postings left: the cash refund off the first total, the credit kept, the reversal back
+    EXPECT_EQ(decimalSQL(QStringLiteral("SELECT SUM(total) FROM vendas1 WHERE numero BETWEEN 970001 AND 970003")), Decimal::fromInt(260));
+
+    // what stays sold: the three canecas and the third sale's prato, 10 + 10 + 10 + 20
+    const auto numero = [](const Execucao& e, const char* chave, const QVariant& valor, const char* campo) {
+        return valorNaLinha(e, QString::fromLatin1(chave), valor, QString::fromLatin1(campo)).value<Decimal>();
+    };
+    const Execucao detalhado = rodar(QStringLiteral("TFrmRelatorioLucroPeriodo"), periodo, periodo);
+    const Execucao simples = rodar(QStringLiteral("TFrmRelatorioLucroPeriodo"), periodo, periodo, {{QStringLiteral("tipo"), QStringLiteral("S")}});
+    const Execucao dizimo = rodar(QStringLiteral("TFrmRelatorioDizimoPeriodo"), periodo, periodo);
+    const Execucao vendedor = rodar(QStringLiteral("TFrmLucroVendedor"), periodo, periodo, {{QStringLiteral("vendedor"), QStringLiteral("901")}});
+    const Execucao fluxo = rodar(QStringLiteral("TFrmRelatorioFluxoCaixaDetalhado"), periodo, periodo);
+    const auto custoFluxo = [&] {
+        for (std::size_t i = 0; i < fluxo.variante->consultas.size(); ++i)
+            if (fluxo.variante->consultas[i].nome == QLatin1String("custo")) return fluxo.dados[i]->valor(0, QStringLiteral("custo")).value<Decimal>();
+        return Decimal::fromInt(-1);
+    };
+    struct Caso {
+        const char* onde;
+        Decimal obtido;
+        const char* esperado;
+    };
+    for (const Caso& c : std::vector<Caso>{
+             {"balanço por venda: dinheiro devolvido", numero(detalhado, "numero", 970001, "custo"), "10"},
+             {"balanço por venda: crédito", numero(detalhado, "numero", 970002, "custo"), "10"},
+             {"balanço por venda: estorno no caixa", numero(detalhado, "numero", 970003, "custo"), "30"},
+             {"balanço por venda: lucro do estorno", numero(detalhado, "numero", 970003, "lucro"), "70"},
+             {"balanço por dia: canecas", numero(simples, "codigo", 97101, "custo"), "30"},
+             {"balanço por dia: pratos", numero(simples, "codigo", 97102, "custo"), "20"},
+             {"balanço por dia: lucro dos pratos", numero(simples, "codigo", 97102, "lucro"), "20"},
+             {"dízimo: dinheiro devolvido", numero(dizimo, "numero", 970001, "custo"), "10"},
+             {"dízimo: estorno no caixa", numero(dizimo, "numero", 970003, "custo"), "30"},
+             {"lucro do vendedor", numero(vendedor, "codigo_vendedor", 901, "valor_liquido"), "210"},
+             {"fluxo de caixa detalhado", custoFluxo(), "50"},
+         }) {
+        SCOPED_TRACE(c.onde);
+        EXPECT_EQ(c.obtido, Decimal::fromString(QString::fromLatin1(c.esperado)));
+    }
+    executar(QStringLiteral("DELETE FROM caimov1 WHERE estacao = 37; DELETE FROM vendas2 WHERE numero BETWEEN 970001 AND 970003; "
+                            "DELETE FROM vendas1 WHERE numero BETWEEN 970001 AND 970003; DELETE FROM caixa WHERE estacao = 37"));
+    UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
 }
 
 // A sale's cost is its items' cost as it stands, not rounded sale by sale: two sales of 1,00 whose

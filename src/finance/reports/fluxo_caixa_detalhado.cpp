@@ -428,7 +428,8 @@ Declaracao FluxoCaixaDetalhado()
         ConsultaDecl{QStringLiteral("abertura"),
                      QStringLiteral("SELECT COALESCE(SUM(abertura_total), 0) AS abertura FROM caixa "
                                     "WHERE data = (SELECT MIN(data) FROM caixa WHERE data BETWEEN :pDe AND :pAte)")},
-        // the profit of the posted sales that have items: their totals less their items' cost, each
+        // the profit of the posted sales that have items: their totals less the cost of their items that
+        // stay sold (a returned row's goods are back in stock, the total has its refund out), each
         // summed over the period as a whole (the items are not grouped per sale first: a year of
         // sales held in groups outgrows the server's working memory). Each a long read of a year, and
         // only the closing block prints their difference: beside the others, each on its own.
@@ -439,7 +440,7 @@ Declaracao FluxoCaixaDetalhado()
         ConsultaDecl{QStringLiteral("custo"),
                      QStringLiteral("SELECT COALESCE(SUM(COALESCE(i.custo_un, 0) * COALESCE(i.qtd, 0)), 0) AS custo FROM vendas2 i "
                                     "JOIN vendas1 v ON v.numero = i.numero WHERE v.lancado = 'S' AND v.emissao BETWEEN :pDe AND :pAte "
-                                    "AND v.total IS NOT NULL"),
+                                    "AND v.total IS NOT NULL AND COALESCE(i.devolvido, 'N') <> 'S'"),
                      true},
         // as long a read as the rest of the day rows: beside them
         ConsultaDecl{QStringLiteral("recebiveis"), recebiveis, true}};

@@ -18,7 +18,11 @@ namespace relatorios_vendas {
 
 namespace {
 
-const QString kCustoItens = QStringLiteral("COALESCE(SUM(v2.custo_un * v2.qtd), 0)");
+// The cost of what stays sold: a returned row's goods are back in stock (the sale's total has its
+// refund out), and the row kept as history of a refund reversed at the register has its goods back
+// on the line they were split from.
+const QString kSoVendidos = QStringLiteral("COALESCE(v2.devolvido, 'N') <> 'S'");
+const QString kCustoItens = QStringLiteral("COALESCE(SUM(v2.custo_un * v2.qtd) FILTER (WHERE %1), 0)").arg(kSoVendidos);
 
 // The footer's sums: a caption and the parameter that carries the sum of a field.
 struct SomaRodape {
@@ -106,8 +110,8 @@ Declaracao BalancoVendas()
                        "CASE t.ordem WHEN 2 THEN t.custo ELSE 0 END AS custo_servicos, CASE t.ordem WHEN 2 THEN t.lucro ELSE 0 END AS lucro_servicos "
                        "FROM (SELECT 1 AS ordem, v1.emissao, CAST(v2.codigo_produto AS BIGINT) AS codigo, v2.nome_produto AS nome, %1 AS custo, "
                        "COALESCE(SUM(v2.valor_total), 0) - %1 AS lucro FROM vendas2 v2 JOIN vendas1 v1 ON v1.numero = v2.numero "
-                       "WHERE v1.emissao BETWEEN :pDe AND :pAte ")
-                .arg(kCustoItens)
+                       "WHERE v1.emissao BETWEEN :pDe AND :pAte AND %2 ")
+                .arg(kCustoItens, kSoVendidos)
             + lancadaVenda()
             + QStringLiteral(" {filtro|p} GROUP BY v1.emissao, v2.codigo_produto, v2.nome_produto UNION ALL "
                              "SELECT 2, v1.emissao, CAST(v6.codigo_servico AS BIGINT), v6.servico, COALESCE(SUM(v6.custo * v6.qtd), 0), "

@@ -44,7 +44,9 @@ Declaracao Dizimo()
     r.filtros = {relatorios::filtroNumero(QStringLiteral("dizimo"), QStringLiteral("%"), {}, {})};
     r.filtros.front().padraoTexto = QStringLiteral("0");
     r.depoisConsultar = &somarDizimo;
-    const QString custoVenda = QStringLiteral("COALESCE(SUM(v2.custo_un * v2.qtd), 0)");
+    // the cost of what stays sold: returned rows have their goods back in stock, the sale's total its
+    // refund out
+    const QString custoVenda = QStringLiteral("COALESCE(SUM(v2.custo_un * v2.qtd) FILTER (WHERE COALESCE(v2.devolvido, 'N') <> 'S'), 0)");
     VarianteDecl v;
     v.papel = report::Papel::carta();
     v.consultas = {ConsultaDecl{

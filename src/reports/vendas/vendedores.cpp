@@ -25,14 +25,16 @@ Declaracao LucroVendedor()
     r.filtros = {relatorios::filtroCodigo(QStringLiteral("vendedor"), QStringLiteral("Vendedor"), p, QStringLiteral(" AND v1.codigo_vendedor = :wCOD "),
                                           QStringLiteral(":wCOD"))};
     r.filtros.front().mensagemNaoEncontrado = QStringLiteral("Parceiro não encontrado!");
-    // only with a seller chosen; each sale once, its items' cost beside it
+    // only with a seller chosen; each sale once, the cost of its items that stay sold beside it (a
+    // returned row's goods are back in stock, the sale's total has its refund out)
     VarianteDecl v;
     v.quando = {{QStringLiteral("vendedor"), QStringLiteral("*")}};
     v.consultas = {ConsultaDecl{
         QStringLiteral("lucro"),
         QStringLiteral("SELECT s.codigo_vendedor, s.nome_vendedor, SUM(s.total) AS lucro_bruto, SUM(s.total) - SUM(s.custo) AS valor_liquido "
                        "FROM (SELECT v1.numero, v1.codigo_vendedor, v1.nome_vendedor, COALESCE(v1.total, 0) AS total, "
-                       "COALESCE((SELECT SUM(v2.custo_un * v2.qtd) FROM vendas2 v2 WHERE v2.numero = v1.numero), 0) AS custo "
+                       "COALESCE((SELECT SUM(v2.custo_un * v2.qtd) FROM vendas2 v2 WHERE v2.numero = v1.numero AND "
+                       "COALESCE(v2.devolvido, 'N') <> 'S'), 0) AS custo "
                        "FROM vendas1 v1 WHERE v1.emissao BETWEEN :pDe AND :pAte ")
             + lancadaVenda() + QStringLiteral(" {vendedor}) s GROUP BY s.codigo_vendedor, s.nome_vendedor ORDER BY s.codigo_vendedor")}};
     v.mensagemSemRegistros = QStringLiteral("Não foi encontrado nenhum registro de venda vinculado ao vendedor nesse periodo!");
