@@ -94,8 +94,18 @@ std::vector<QDate> vencimentoDespesa(const QVariantMap& item, const QDate& hoje)
     return {*venc};
 }
 
+// A due date the item was already charged on, as its payment or cash lines kept it (`coluna`: the
+// dates, "yyyy-MM-dd" joined by commas). A payable paid in part, or a receivable received in part,
+// whose rest was put off to a new day no longer has the date it was generated with; the line of
+// that payment keeps it, so the item still counts as charged on that date.
+bool jaCobradaNaData(const QVariantMap& item, const char* coluna, const QDate& venc)
+{
+    return item.value(QString::fromLatin1(coluna)).toString().split(u',').contains(venc.toString(Qt::ISODate));
+}
+
 std::optional<qint64> incluirDespesa(QSqlDatabase db, const QVariantMap& item, const QDate& venc, const QDate& hoje)
 {
+    if (jaCobradaNaData(item, "datas_pagas", venc)) return std::nullopt;
     auto v = [&item](const char* k) { return item.value(QString::fromLatin1(k)); };
     auto nulo = [](const QVariant& x) { return x.isNull() ? QVariant(QMetaType(QMetaType::Int)) : x; };
     const bool semFornecedor = v("codigo_fornecedor").isNull();
@@ -170,6 +180,7 @@ std::vector<QDate> vencimentosReceita(const QVariantMap& item, const QDate& hoje
 
 std::optional<qint64> incluirReceita(QSqlDatabase db, const QVariantMap& item, const QDate& venc, const QDate& hoje)
 {
+    if (jaCobradaNaData(item, "datas_recebidas", venc)) return std::nullopt;
     auto v = [&item](const char* k) { return item.value(QString::fromLatin1(k)); };
     const auto periodo = periodoReceita(v("codigo_tipo_cobranca").toInt());
     QSqlQuery q(db);
@@ -197,16 +208,32 @@ std::optional<qint64> incluirReceita(QSqlDatabase db, const QVariantMap& item, c
 const TipoFixa& DespesasFixas()
 {
     static const TipoFixa t{QStringLiteral("despesasfixas"), QStringLiteral("pagar"),
-                            QStringLiteral("SELECT * FROM despesasfixas WHERE ativo = 'S' AND ocultar = 'N' ORDER BY id"),
+                            QStringLiteral("WITH pagas AS (SELECT p.id_despesafixa AS id, string_agg(DISTINCT to_char(m.ant_vencimento, "
+                                           "'YYYY-MM-DD'), ',') AS datas FROM pagamentos2 m JOIN pagar p ON p.lancamento = "
+                                           "m.lanc_pagar WHERE p.id_despesafixa IS NOT NULL AND m.ant_vencimento IS NOT NULL "
+                                           "GROUP BY p.id_despesafixa) SELECT d.*, pg.datas AS datas_pagas FROM despesasfixas d "
+                                           "LEFT JOIN pagas pg ON pg.id = d.id WHERE d.ativo = 'S' AND d.ocultar = 'N' ORDER BY d.id"),
                             vencimentoDespesa, incluirDespesa};
     return t;
 }
 
+// Read in one pass over the contracts' receivables and their cash lines: the latest charge of a
+// contract is dated by the due date each receivable was generated with (the one its first cash line
+// kept), not the new date a partial receipt gave its rest.
 const TipoFixa& ReceitasFixas()
 {
     static const TipoFixa t{QStringLiteral("receitasfixas"), QStringLiteral("receber"),
-                            QStringLiteral("SELECT rf.*, (SELECT max(r.vencimento) FROM receber r WHERE r.id_receitafixa = "
-                                           "rf.id) AS ultimo_vencimento FROM receitasfixas rf WHERE rf.ativo = 'S' ORDER BY rf.id"),
+                            QStringLiteral("WITH linhas AS (SELECT r.id_receitafixa AS id, r.lancamento, r.vencimento, "
+                                           "m.ant_vencimento AS ant, m.pk FROM receber r LEFT JOIN caimov2 m ON m.lanc_receber = "
+                                           "r.lancamento AND m.ant_vencimento IS NOT NULL WHERE r.id_receitafixa IS NOT NULL), "
+                                           "cobradas AS (SELECT DISTINCT ON (lancamento) id, COALESCE(ant, vencimento) AS venc "
+                                           "FROM linhas ORDER BY lancamento, pk), "
+                                           "ultimos AS (SELECT id, max(venc) AS ultimo FROM cobradas GROUP BY id), "
+                                           "recebidas AS (SELECT id, string_agg(DISTINCT to_char(ant, 'YYYY-MM-DD'), ',') AS datas "
+                                           "FROM linhas WHERE ant IS NOT NULL GROUP BY id) "
+                                           "SELECT rf.*, u.ultimo AS ultimo_vencimento, rc.datas AS datas_recebidas FROM "
+                                           "receitasfixas rf LEFT JOIN ultimos u ON u.id = rf.id LEFT JOIN recebidas rc ON rc.id = "
+                                           "rf.id WHERE rf.ativo = 'S' ORDER BY rf.id"),
                             vencimentosReceita, incluirReceita};
     return t;
 }

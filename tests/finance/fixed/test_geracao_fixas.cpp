@@ -5,6 +5,8 @@
 #include "finance/fixed/cadastro_despesas_fixas.h"
 #include "duas_estacoes.h"
 #include "finance/fixed/geracao_fixas.h"
+#include "finance/payables/escolha_pagar.h"
+#include "finance/payables/pagamento_contas.h"
 #include "platform/interlocutor.h"
 #include "platform/messagebox.h"
 #include "registries/controlador.h"
@@ -13,6 +15,7 @@
 #include "support/imprime_qstring.h"
 #include "support/proxy_commit.h"
 #include "support/testdb.h"
+#include "support/valores.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -65,8 +68,9 @@ class GeracaoFixasTeste : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        execFixas(QStringLiteral("DELETE FROM pagar; DELETE FROM despesasfixas; INSERT INTO despesas (codigo, nome) VALUES "
-                                 "(40, 'ALUGUEL') ON CONFLICT DO NOTHING"));
+        execFixas(QStringLiteral("DELETE FROM caimov2; DELETE FROM caimov1; DELETE FROM pagamentos3; DELETE FROM pagamentos2; "
+                                 "DELETE FROM pagamentos1; DELETE FROM pagar; DELETE FROM despesasfixas; INSERT INTO despesas "
+                                 "(codigo, nome) VALUES (40, 'ALUGUEL') ON CONFLICT DO NOTHING"));
     }
 };
 
@@ -103,6 +107,43 @@ TEST_F(GeracaoFixasTeste, RegrasDoMesEUmaVezSo)
                                         "COALESCE(codigo_fornecedor::text, '-') || '|' || emissao FROM pagar WHERE "
                                         "vencimento = '2025-06-30'")),
               QStringLiteral("60|N|-|2025-06-02"));
+}
+
+// The month's payable paid in part with its rest put off to a new due date: another transfer in the
+// month does not generate it again; the next month's comes as always.
+TEST_F(GeracaoFixasTeste, PagaEmParteComNovoVencimentoNaoEGeradaDeNovo)
+{
+    execFixas(QStringLiteral("DELETE FROM caixa WHERE estacao = 1; DELETE FROM fornecedores WHERE codigo = 7; INSERT INTO "
+                             "fornecedores (codigo, nome) VALUES (7, 'IMOBILIARIA SOL')"));
+    const int aluguel = despesa("10");
+    execFixas(QStringLiteral("UPDATE despesasfixas SET codigo_fornecedor = 7, nome_fornecedor = 'IMOBILIARIA SOL'"));
+    const int caixa = funcoes::ValorSQL(QStringLiteral("INSERT INTO caixa (data, turno, fechado, estacao, abertura_total) "
+                                                       "VALUES ('2025-03-12', 1, 'N', 1, 0) RETURNING numero"),
+                                        {}, conexaoFixas())
+                          .toInt();
+    ASSERT_EQ(Gerar(conexaoFixas(), DespesasFixas(), QDate(2025, 3, 5)), 1);
+    PagamentoContas::EscolhaPagar e;
+    e.AbrirFornecedor(conexaoFixas(), 7);
+    ASSERT_EQ(e.Contas().size(), 1u);
+    e.BaixarParcial(0, C("500"), QDate(2025, 3, 31));
+    PagamentoContas::PedidoPagamento p;
+    p.estacao = 1;
+    p.numeroCaixa = caixa;
+    p.hoje = QDate(2025, 3, 12);
+    p.hora = QTime(10, 30);
+    p.codigoFornecedor = 7;
+    p.nomeFornecedor = QStringLiteral("IMOBILIARIA SOL");
+    p.codigoUsuario = 1;
+    p.nomeUsuario = QStringLiteral("ADMIN");
+    p.formas.dinheiro = C("500");
+    p.contas = e.Contas();
+    PagamentoContas::PagarContas(conexaoFixas(), p);
+    ASSERT_EQ(geradas(), QString::number(aluguel) + QStringLiteral(":31/03/2025"));
+    EXPECT_EQ(Gerar(conexaoFixas(), DespesasFixas(), QDate(2025, 3, 20)), 0);
+    EXPECT_EQ(Gerar(conexaoFixas(), DespesasFixas(), QDate(2025, 4, 2)), 1);
+    EXPECT_EQ(textoFixas(QStringLiteral("SELECT string_agg(to_char(vencimento, 'DD/MM') || ' ' || valor, ', ' ORDER BY "
+                                        "vencimento) FROM pagar")),
+              QStringLiteral("31/03 1000.00, 10/04 1500.00"));
 }
 
 TEST_F(GeracaoFixasTeste, DuasEstacoesAoMesmoTempoInseremUmaVez)

@@ -4,6 +4,7 @@
 // inserting once, the minimum-wage adjustment that never lowers a contract, the contract number, and
 // a type kept while a contract names it.
 #include "finance/fixed/cadastro_receitas_fixas.h"
+#include "cash/contas/baixa.h"
 #include "duas_estacoes.h"
 #include "finance/fixed/geracao_fixas.h"
 #include "platform/interlocutor.h"
@@ -16,6 +17,7 @@
 #include "support/imprime_qstring.h"
 #include "support/proxy_commit.h"
 #include "support/testdb.h"
+#include "support/valores.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -83,6 +85,7 @@ protected:
     void SetUp() override
     {
         execReceitas(QStringLiteral(
+            "DELETE FROM caimov2 WHERE lanc_receber IN (SELECT lancamento FROM receber WHERE id_receitafixa IS NOT NULL); "
             "DELETE FROM receber WHERE id_receitafixa IS NOT NULL OR codigo_cliente IN (9715, 9716); DELETE FROM receitasfixas; "
             "DELETE FROM tiporeceitafixa WHERE codigo = 9701; "
             "INSERT INTO tiporeceitafixa (codigo, nome, descricao) VALUES (9701, 'CONTRATO', 'SUPORTE TECNICO'); "
@@ -135,6 +138,53 @@ TEST_F(ReceitasFixasTeste, VencimentosDeCadaPeriodo)
                   "SELECT historico || '|' || abc || '|' || recebido || '|' || emissao || '|' || valor || '|' || codigo_sistema || "
                   "'|' || nome_cliente FROM receber WHERE emissao IS NOT NULL")),
               QStringLiteral("RECEITA FIXA - TRIMESTRAL - VENCIMENTO: 10/05/2025|A|N|2025-05-20|150.00|42|CLIENTE CONTRATO"));
+}
+
+// The contract's receivable of a date received in part at the register, its rest put off to a new due
+// date: a later run charges that date neither again nor the next period from the new date.
+TEST_F(ReceitasFixasTeste, RecebidaEmParteComNovoVencimentoNaoECobradaDeNovo)
+{
+    struct Caso {
+        const char* nome;
+        int periodo;
+        QDate inicio, geradaEm, gerada, novoVencimento, hoje;
+        const char* esperado;  // all the contract's receivables after the run, by due date
+    };
+    const std::vector<Caso> casos{
+        {"mensal, outra transferência no mês", 1, {}, d(12, 3, 2025), d(10, 3, 2025), d(30, 3, 2025), d(25, 3, 2025),
+         "30/03/2025"},
+        {"mensal, o resto para o mês seguinte", 1, {}, d(12, 3, 2025), d(10, 3, 2025), d(15, 4, 2025), d(20, 4, 2025),
+         "10/04/2025 15/04/2025"},
+        {"trimestral, o resto para o mês seguinte", 2, d(1, 1, 2025), d(15, 1, 2025), d(10, 1, 2025), d(15, 2, 2025),
+         d(20, 4, 2025), "15/02/2025 10/04/2025"},
+        {"anual, o resto para janeiro", 3, d(1, 12, 2024), d(15, 12, 2024), d(10, 12, 2024), d(15, 1, 2025),
+         d(20, 3, 2025), "15/01/2025 10/12/2025"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        const int id = receita(c.periodo, 10, c.inicio);
+        ASSERT_EQ(Gerar(conexaoReceitas(), ReceitasFixas(), c.geradaEm), 1);
+        Financeiro::TituloMarcado t;
+        t.lancamento = funcoes::ValorSQL(QStringLiteral("SELECT lancamento FROM receber WHERE id_receitafixa = :i"),
+                                         {{QStringLiteral(":i"), id}}, conexaoReceitas())
+                           .toInt();
+        t.figuras.valor = C("150,00");
+        t.figuras.vencimento = c.gerada;
+        t.marca = u'P';
+        t.atual.valor = C("150,00");
+        t.parcial = C("50,00");
+        t.novoVencimento = c.novoVencimento;
+        funcoes::EmTransacao(conexaoReceitas(), [&] {
+            Financeiro::TravarTitulos(conexaoReceitas(), {t});
+            Financeiro::BaixarTitulo(conexaoReceitas(), t, u'A', {9901, 1, 97, c.geradaEm.addDays(2), 1, {}});
+        });
+        Gerar(conexaoReceitas(), ReceitasFixas(), c.hoje);
+        EXPECT_EQ(textoReceitas(QStringLiteral("SELECT string_agg(to_char(vencimento, 'DD/MM/YYYY'), ' ' ORDER BY vencimento) "
+                                               "FROM receber WHERE id_receitafixa = %1")
+                                    .arg(id)),
+                  QString::fromLatin1(c.esperado));
+    }
 }
 
 TEST_F(ReceitasFixasTeste, TransferenciaMensagensECobrancas)
