@@ -11,6 +11,7 @@
 #include "support/proxy_commit.h"
 #include "support/testdb.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -589,6 +590,34 @@ TEST(TelaAgenda, BlockFromAViewNotReadAgainUndoesNothing)
     EXPECT_EQ(caixas.last().text,
               QStringLiteral("O horário das 13:00 já está agendado para ANA por outra estação: escolha outro horário."));
     EXPECT_EQ(f.grade->item(6, orders::ui::FrmAgenda::CCliente)->text(), QStringLiteral("ANA"));
+}
+
+// Digits typed into the calendar (found by the keyboard monkey: "8609910590927" and Enter) make a day
+// of a year the database takes, whatever they are: never a day past 9999, whose date the server
+// refuses in English.
+TEST(TelaAgenda, DigitosNoCalendarioFicamNosDiasQueOBancoAceita)
+{
+    PrepararPrograma();
+    PrepararBase();
+    Executar(QStringLiteral("DELETE FROM tab_produtos_agenda; DELETE FROM tab_servicos_agenda; DELETE FROM agenda"));
+    platform::ScriptedMessageBox caixas;
+    orders::ui::FrmAgenda f(Banco(), ServicosDaTela());
+    MostrarDia(f);
+    auto* vista = f.data->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(vista, nullptr);
+    for (const char* digitos : {"8609910590927", "00000000", "31129999", "01010001"}) {
+        SCOPED_TRACE(digitos);
+        f.activateWindow();
+        vista->setFocus();
+        QTest::keyClicks(vista, QString::fromLatin1(digitos));
+        QTest::keyClick(vista, Qt::Key_Return);
+        QTest::qWait(20);
+        const QDate d = f.data->selectedDate();
+        EXPECT_TRUE(d.year() >= 1900 && d.year() <= 9999) << d.toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+        EXPECT_EQ(caixas.count(), 0) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
+        EXPECT_EQ(f.grade->rowCount(), 24);
+        caixas.clear();
+    }
 }
 
 }  // namespace teste_frm_agenda

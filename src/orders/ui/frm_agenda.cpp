@@ -256,6 +256,9 @@ QVBoxLayout* FrmAgenda::montarEsquerda()
     });
     data = new QCalendarWidget(this);
     data->setObjectName(QStringLiteral("data"));
+    // digits typed into the calendar pick any day the toolkit knows (back to 4714 BC): only the days
+    // the database takes, and writes, are offered
+    data->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
     esquerda->addWidget(data);
     esquerda->addStretch();
 
@@ -447,7 +450,7 @@ void FrmAgenda::Carregar()
                                : agenda::AbrirDia(db_, vendedor, cbfuncionario->currentText(), data->selectedDate(),
                                                   s_.intervalo, s_.repeticoes);
     } catch (const std::exception& e) {
-        funcoes::Aviso(QString::fromUtf8(e.what()));
+        funcoes::Aviso(funcoes::MensagemErroUsuario(e));
         return;
     }
     mostrando_ = true;
@@ -458,7 +461,7 @@ void FrmAgenda::Carregar()
         estudios_ = agenda::Estudios(db_);
         status_ = agenda::StatusAgenda(db_);
     } catch (const std::exception& e) {
-        funcoes::Aviso(QString::fromUtf8(e.what()));
+        funcoes::Aviso(funcoes::MensagemErroUsuario(e));
     }
     const auto nomeDe = [](const std::vector<std::pair<int, QString>>& lista, int codigo) {
         for (const auto& [c, n] : lista)

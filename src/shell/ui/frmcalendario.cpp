@@ -19,6 +19,8 @@ TFrmCalendario::TFrmCalendario(QWidget* parent) : QDialog(parent)
     calendario = new QCalendarWidget;
     calendario->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
     calendario->setGridVisible(true);
+    // digits typed into it pick any day the toolkit knows (back to 4714 BC): the program's days only
+    calendario->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
     l->addWidget(calendario);
 }
 
