@@ -567,10 +567,14 @@ QString ControleAcesso::arquivoUsuarioInicial()
     return arq.isEmpty() ? dataDir() + QStringLiteral("/usuario-inicial") : arq;
 }
 
-void ControleAcesso::TrocarSenha(const QString& nova)
+void ControleAcesso::TrocarSenha(const QString& nova, const std::function<void(const std::function<void()>&)>& gravar)
 {
     if (!Logado()) return;
-    DefinirSenha(atual_.id, nova, false);
+    const auto escrever = [&] { DefinirSenha(atual_.id, nova, false); };
+    if (gravar)
+        gravar(escrever);
+    else
+        escrever();
     Log(QStringLiteral("Troca de senha"), 0);
     // The first user's password no longer stays in clear in the installation's file: it is emptied
     // (not removed, so that the set-up script does not write a new one).

@@ -110,8 +110,10 @@ public:
     // The current user must choose a new password (forced, or older than its validity).
     bool TrocaSenhaObrigatoria() const;
     // A new password of the current user; the first user's file of the installation is emptied
-    // once that user has chosen one.
-    void TrocarSenha(const QString& nova);
+    // once that user has chosen one. `gravar`, when given, runs the writing (in a transaction of the
+    // caller's that finds out whether a commit whose answer was lost went through); what follows the
+    // writing is done only once it returns.
+    void TrocarSenha(const QString& nova, const std::function<void(const std::function<void()>&)>& gravar = {});
 
     // The login and password match an active user (no one is logged in). On a protected database
     // the database checks it and a wrong password counts towards the user's lock, as at the login.

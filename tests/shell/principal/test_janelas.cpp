@@ -185,6 +185,83 @@ TEST(Janelas, TrocaObrigatoriaQueFalhaNaoDeixaEntrar)
     EXPECT_TRUE(platform::ControleAcesso(apoio::db()).VerificaUsuario(QStringLiteral("janelas_troca"), QStringLiteral("senha-troca")));
 }
 
+// A new password whose answer is lost on the store's network: the user is told what stands (the new
+// one, the old one, or that it is not known and which to try), and logs in with the one told.
+TEST(Janelas, TrocaDeSenhaComRespostaPerdidaDizQualSenhaVale)
+{
+    enum class Corte { Instrucao, Commit, CommitSemVolta };
+    struct Caso {
+        const char* nome;
+        Corte corte;
+        bool trocou;     // what the window answers
+        bool novaVale;   // the password the next login takes
+        const char* caixa;  // the first box shown ("" none)
+    } const casos[] = {
+        // the statement's answer lost inside its transaction: nothing changed, asked again on the
+        // connection made again, and the second try takes
+        {"instrucao", Corte::Instrucao, true, true, "A senha não foi trocada."},
+        // the commit's answer lost: the connection is made again and the change is found
+        {"commit", Corte::Commit, true, true, ""},
+        // ... and not made again: not known, and the next login tries the new one first
+        {"sem-volta", Corte::CommitSemVolta, false, true, "não se sabe se a senha nova ficou valendo"},
+    };
+    uc();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        platform::ScriptedMessageBox caixas;
+        const QString login = QStringLiteral("janelas_perdida_") + QLatin1String(caso.nome);
+        qvrtest::UsuarioDeTeste(apoio::db(), login, QStringLiteral("senha-antiga"), false, {}, true);
+        qvrtest::ProxyCommit proxy;
+        int dialogos = 0;
+        bool antigaValiaNaSegunda = false;
+        bool trocou = !caso.trocou;
+        proxy.ComConexao(QStringLiteral("troca_senha_proxy"), [&](QSqlDatabase rede) {
+            platform::ControleAcesso c(rede);
+            ASSERT_EQ(c.Entrar(login, QStringLiteral("senha-antiga")), platform::ResultadoLogin::Aceito);
+            ASSERT_TRUE(c.TrocaSenhaObrigatoria());
+            switch (caso.corte) {
+            case Corte::Instrucao: proxy.CortarRespostaCom("qvr_acesso_definir_senha"); break;
+            case Corte::CommitSemVolta: proxy.RecusarLigacoesAoCortar(); [[fallthrough]];
+            case Corte::Commit: proxy.CortarProximoCommit(); break;
+            }
+            QTimer passo;
+            passo.setInterval(20);
+            QObject::connect(&passo, &QTimer::timeout, [&] {
+                QWidget* d = QApplication::activeModalWidget();
+                if (!d || d->objectName() != QLatin1String("FrmTrocaSenha") || d->property("tratado").toBool()) return;
+                d->setProperty("tratado", true);
+                if (++dialogos > 2) {
+                    static_cast<QDialog*>(d)->reject();
+                    return;
+                }
+                // what the first failure said stands: the old password is still the user's
+                if (dialogos == 2)
+                    antigaValiaNaSegunda = platform::ControleAcesso(apoio::db()).VerificaUsuario(login, QStringLiteral("senha-antiga"));
+                d->findChild<QLineEdit*>(QStringLiteral("EdtNovaSenha"))->setText(QStringLiteral("Perdida#12"));
+                d->findChild<QLineEdit*>(QStringLiteral("EdtConfirmaSenha"))->setText(QStringLiteral("Perdida#12"));
+                static_cast<QDialog*>(d)->accept();
+            });
+            passo.start();
+            EXPECT_NO_THROW(trocou = TrocarSenha(c, true));
+            passo.stop();
+        });
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_EQ(trocou, caso.trocou);
+        if (QLatin1String(caso.caixa).isEmpty()) {
+            EXPECT_EQ(caixas.count(), 0) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
+        } else {
+            ASSERT_GE(caixas.count(), 1);
+            EXPECT_TRUE(caixas.shown().front().text.contains(QString::fromUtf8(caso.caixa)))
+                << caixas.shown().front().text.toStdString();
+        }
+        if (caso.corte == Corte::Instrucao) {
+            EXPECT_EQ(dialogos, 2);
+            EXPECT_TRUE(antigaValiaNaSegunda) << "told not changed while the new password stood";
+        }
+        EXPECT_EQ(platform::ControleAcesso(apoio::db()).VerificaUsuario(login, QStringLiteral("Perdida#12")), caso.novaVale);
+    }
+}
+
 TEST(Janelas, LoginAutomaticoPelaSenhaProtegida)
 {
     platform::ControleAcesso c(apoio::db());

@@ -55,6 +55,11 @@ private:
     QWidget* proximo_;
 };
 
+const funcoes::Incerteza kIncertezaTrocaSenha{
+    QStringLiteral("a senha era trocada"), QStringLiteral("a senha nova ficou valendo"),
+    QStringLiteral("com qual das duas o sistema entra"), QStringLiteral("trocar a senha de novo"),
+    QStringLiteral("Ao entrar de novo, use a senha nova; se ela for recusada, a anterior ainda vale.")};
+
 }  // namespace
 
 QString& ImagemTopoLogin()
@@ -151,11 +156,22 @@ bool TrocarSenha(platform::ControleAcesso& uc, bool obrigatoria, QWidget* parent
             continue;
         }
         try {
-            uc.TrocarSenha(nova->text());
+            // in a transaction of its own, whose number says, when the commit's answer is lost on
+            // the way, whether the new password stands
+            uc.TrocarSenha(nova->text(), [&uc](const std::function<void()>& escrever) {
+                funcoes::EmTransacaoConferidaPeloNumero(uc.Conexao(), escrever);
+            });
         } catch (const std::exception& e) {
-            // not chosen: asked again, and a forced change given up logs the user out (the login
-            // never lets one in with the password that had to change)
+            if (funcoes::DesfechoIncerto(e)) {
+                // the connection could not be made again: the user learns which password to try
+                funcoes::Erro(funcoes::MensagemFalhaGravacao(e, QString(), kIncertezaTrocaSenha));
+                return false;
+            }
+            // not chosen: asked again (on the connection made again, when it fell), and a forced
+            // change given up logs the user out (the login never lets one in with the password that
+            // had to change)
             funcoes::Erro(QStringLiteral("A senha não foi trocada.\r") + funcoes::MensagemErroUsuario(e));
+            funcoes::ConexaoDeVolta(uc.Conexao());
             continue;
         }
         return true;
