@@ -2,6 +2,7 @@
 // with captures for an outside look when QVR_CAPTURAS is set.
 #include "apoio.h"
 #include "support/usuario_teste.h"
+#include "support/balconista.h"
 #include "support/proxy_commit.h"
 #include "support/imprime_qstring.h"
 
@@ -183,6 +184,45 @@ TEST(Janelas, TrocaObrigatoriaQueFalhaNaoDeixaEntrar)
     ASSERT_GE(caixas.count(), 1);
     EXPECT_TRUE(caixas.shown().front().text.contains(QStringLiteral("senha recusada pelo servidor"))) << caixas.shown().front().text.toStdString();
     EXPECT_TRUE(platform::ControleAcesso(apoio::db()).VerificaUsuario(QStringLiteral("janelas_troca"), QStringLiteral("senha-troca")));
+}
+
+// Enter pressed twice after a wrong password, or Enter after the manager's login: what was not
+// typed (an empty password) is not a try, so the cashier does not lose one of the three by it.
+TEST(Janelas, EnterRepetidoNaoGastaTentativa)
+{
+    platform::ScriptedMessageBox caixas;
+    uc();
+    qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("janelasduplo"), QStringLiteral("senha-duplo"));
+    {
+        platform::ControleAcesso c(apoio::db());
+        FrmLogin f(c);
+        f.show();
+        f.activateWindow();
+        f.EdtLogin()->setFocus();
+        qvrtest::Balconista caixa(f.windowHandle(), QStringLiteral("janelasduplo Return errada Return Return"));
+        ASSERT_TRUE(caixa.Digitar());
+        EXPECT_EQ(c.TentativasFalhas(), 1);
+        EXPECT_FALSE(f.Esgotado());
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.focusWidget(), f.EdtSenha());
+        qvrtest::Balconista certa(f.windowHandle(), QStringLiteral("senha-duplo Return"));
+        ASSERT_TRUE(certa.Digitar());
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_TRUE(c.Logado());
+        c.Logoff();
+    }
+    qvrtest::GerenteDeTeste(apoio::db(), QStringLiteral("gerenteenter"));
+    UFuncoesUsuarios::Iniciar(&uc(), apoio::db());
+    TFrmSenha g;
+    g.show();
+    g.activateWindow();
+    g.USUARIO_PK->setFocus();
+    qvrtest::Balconista gerente(g.windowHandle(), QStringLiteral("gerenteenter Return senha-gerenteenter Return"));
+    ASSERT_TRUE(gerente.Digitar());
+    EXPECT_EQ(g.Tentativas(), 0);
+    EXPECT_EQ(g.result(), QDialog::Accepted);
+    EXPECT_EQ(UFuncoesUsuarios::usuario_gerente(), QStringLiteral("gerenteenter"));
+    EXPECT_EQ(caixas.count(), 0) << (caixas.count() ? caixas.last().text.toStdString() : std::string());
 }
 
 // A new password whose answer is lost on the store's network: the user is told what stands (the new

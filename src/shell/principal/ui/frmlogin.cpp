@@ -102,6 +102,13 @@ FrmLogin::FrmLogin(platform::ControleAcesso& uc, QWidget* parent) : QDialog(pare
 void FrmLogin::Confirmar()
 {
     using platform::ResultadoLogin;
+    // No password typed (Enter pressed again behind a refused one): not a try, which would count
+    // towards the three and the user's lock; what was said of the last one stays.
+    if (senha_->text().isEmpty()) {
+        if (mensagem_->text().isEmpty()) mensagem_->setText(QStringLiteral("Informe a senha."));
+        senha_->setFocus();
+        return;
+    }
     const ResultadoLogin r = uc_.Entrar(login_->text(), senha_->text());
     senha_->clear();
     switch (r) {
@@ -230,6 +237,9 @@ TFrmSenha::TFrmSenha(QWidget* parent) : QDialog(parent), estado_(new Estado)
     SENHA_PK = new QLineEdit(this);
     SENHA_PK->setObjectName(QStringLiteral("SENHA_PK"));
     SENHA_PK->setEchoMode(QLineEdit::Password);
+    // Enter after the login goes on to the password instead of pressing OK with none, which took
+    // one of the three tries
+    new EnterSegue(USUARIO_PK, SENHA_PK);
     f->addRow(QStringLiteral("USUÁRIO"), USUARIO_PK);
     f->addRow(QStringLiteral("SENHA"), SENHA_PK);
     l->addLayout(f);
@@ -254,6 +264,11 @@ int TFrmSenha::Tentativas() const { return estado_->v.Tentativas; }
 void TFrmSenha::OKClick()
 {
     using V = UFuncoesUsuarios::ValidacaoGerente;
+    // no password typed is no try
+    if (SENHA_PK->text().isEmpty()) {
+        SENHA_PK->setFocus();
+        return;
+    }
     switch (estado_->v.Confirmar(USUARIO_PK->text(), SENHA_PK->text())) {
     case V::Liberado: accept(); return;
     case V::SemPermissao:
