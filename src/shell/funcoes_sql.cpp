@@ -45,6 +45,9 @@ QString MensagemErroUsuario(const std::exception& e)
                   "confirmada novamente."},
         {"40P01", "Outra estação alterou os mesmos dados ao mesmo tempo e nada foi gravado: a operação pode ser "
                   "confirmada novamente."},
+        // (a right taken away at another station, a session ended there, a station's role kept out
+        // of the shop's structure: the database's reason follows as the detail)
+        {"42501", "O banco de dados recusou a operação por falta de permissão."},
         {"42", "O banco de dados recusou o comando (tabela ou coluna ausente ou diferente da esperada)."},
         {"53", "O servidor do banco de dados está sem recursos (disco, memória ou conexões)."},
         {"57", "O servidor do banco de dados interrompeu a operação."},

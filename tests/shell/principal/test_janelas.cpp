@@ -737,6 +737,66 @@ TEST(Janelas, CadastroDeUsuariosPeloPrivilegiadoERecusadoAoCaixa)
     caixa.Logoff();
 }
 
+// An administrator whose privilege another station took away while the users window was open here,
+// and a cashier switched off at another station while changing the password: the database refuses
+// each, and the box says it is the user's permission (with the database's reason), not a table or a
+// column missing.
+TEST(Janelas, DireitoTiradoEmOutraEstacaoDizQueFaltaPermissao)
+{
+    platform::ScriptedMessageBox caixas;
+    const auto conferir = [&caixas](const char* caso) {
+        SCOPED_TRACE(caso);
+        ASSERT_GE(caixas.count(), 1);
+        const QString m = caixas.shown().front().text;
+        EXPECT_TRUE(m.contains(QStringLiteral("por falta de permissão"))) << m.toStdString();
+        EXPECT_FALSE(m.contains(QStringLiteral("tabela ou coluna"))) << m.toStdString();
+    };
+    qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("chefe_tirado"), QStringLiteral("senha-chefe"), true);
+    {
+        platform::ControleAcesso chefe(apoio::db());
+        ASSERT_EQ(chefe.Entrar(QStringLiteral("chefe_tirado"), QStringLiteral("senha-chefe")), platform::ResultadoLogin::Aceito);
+        FrmUsuarios f(chefe, false);
+        f.show();
+        qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("chefe_tirado"), QStringLiteral("senha-chefe"), false);
+        QTest::keyClicks(f.findChild<QLineEdit*>(QStringLiteral("Login")), QStringLiteral("depois_tirado"));
+        for (QPushButton* b : f.findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("&Salvar")) QTest::mouseClick(b, Qt::LeftButton);
+        conferir("cadastro");
+        EXPECT_EQ(apoio::valor(QStringLiteral("SELECT count(*) FROM uctabusers WHERE uclogin = 'depois_tirado'")).toInt(), 0);
+        chefe.Logoff();
+    }
+    caixas.clear();
+    qvrtest::UsuarioDeTeste(apoio::db(), QStringLiteral("caixa_desligado"), QStringLiteral("senha-caixa"));
+    platform::ControleAcesso caixa(apoio::db());
+    ASSERT_EQ(caixa.Entrar(QStringLiteral("caixa_desligado"), QStringLiteral("senha-caixa")), platform::ResultadoLogin::Aceito);
+    qvrtest::comoAdministrador(QStringLiteral("UPDATE uctabusers SET ucinative = 1 WHERE uclogin = 'caixa_desligado'"),
+                               apoio::db());
+    int dialogos = 0;
+    QTimer passo;
+    passo.setInterval(20);
+    QObject::connect(&passo, &QTimer::timeout, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d || d->objectName() != QLatin1String("FrmTrocaSenha") || d->property("tratado").toBool()) return;
+        d->setProperty("tratado", true);
+        if (++dialogos > 1) {
+            static_cast<QDialog*>(d)->reject();
+            return;
+        }
+        d->findChild<QLineEdit*>(QStringLiteral("EdtNovaSenha"))->setText(QStringLiteral("Desligado#3"));
+        d->findChild<QLineEdit*>(QStringLiteral("EdtConfirmaSenha"))->setText(QStringLiteral("Desligado#3"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    passo.start();
+    EXPECT_FALSE(TrocarSenha(caixa, false));
+    passo.stop();
+    conferir("troca de senha");
+    EXPECT_TRUE(caixas.shown().front().text.contains(QStringLiteral("entre no sistema de novo")))
+        << caixas.shown().front().text.toStdString();
+    caixa.Logoff();
+    qvrtest::comoAdministrador(QStringLiteral("UPDATE uctabusers SET ucinative = 0 WHERE uclogin = 'caixa_desligado'"),
+                               apoio::db());
+}
+
 // Two administrators on the same user: one switches him off and grants a right at another station
 // while the users window here shows him; the name and the right changed here are saved over it
 // without switching him on again nor dropping that right. A user deleted meanwhile is not saved.
