@@ -797,6 +797,76 @@ TEST(Janelas, DireitoTiradoEmOutraEstacaoDizQueFaltaPermissao)
                                apoio::db());
 }
 
+// A manager locked for too many wrong passwords (typed at other stations) who releases an action
+// with the right one, at the manager-password dialog or at the release screen by login: told that
+// the login is locked and until when, not that the password is wrong.
+TEST(Janelas, GerenteBloqueadoNaLiberacaoOuveQueEstaBloqueado)
+{
+    platform::ScriptedMessageBox caixas;
+    UFuncoesUsuarios::Iniciar(&uc(), apoio::db());
+    UFuncoesUsuarios::LiberacaoBloqueio::LimparFalhas();
+    const auto gerente = qvrtest::GerenteDeTeste(apoio::db(), QStringLiteral("gerentepreso"));
+    ASSERT_TRUE(gerente);
+    const auto travar = [&](bool preso) {
+        qvrtest::comoAdministrador(
+            QStringLiteral("UPDATE uctabtentativas SET ucfalhas = %1, ucbloqueio = %2 WHERE uciduser = %3")
+                .arg(preso ? 10 : 0)
+                .arg(preso ? QStringLiteral("now() + interval '15 minutes'") : QStringLiteral("NULL"))
+                .arg(gerente->Id()),
+            apoio::db());
+    };
+    travar(true);
+    const QString teclas = QStringLiteral("gerentepreso Return senha-gerentepreso Return");
+    const auto conferir = [&caixas](const char* janela) {
+        SCOPED_TRACE(janela);
+        ASSERT_GE(caixas.count(), 1);
+        EXPECT_TRUE(caixas.shown().front().text.startsWith(QStringLiteral("Usuário bloqueado por excesso de tentativas até ")))
+            << caixas.shown().front().text.toStdString();
+    };
+    {
+        TFrmSenha f;
+        f.show();
+        f.activateWindow();
+        f.USUARIO_PK->setFocus();
+        qvrtest::Balconista b(f.windowHandle(), teclas);
+        ASSERT_TRUE(b.Digitar());
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        conferir("senha do gerente");
+    }
+    caixas.clear();
+    {
+        TFrmTelaBloqueioSuspender f;
+        f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wLiberacao, true, QStringLiteral("janelas"),
+                     QStringLiteral("Senha de Identificação"), QStringLiteral("LIBERAÇÃO DE SENHA"),
+                     QStringLiteral("Aplicardescontopelo1"));
+        f.resize(1024, 700);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.EdtUsuario->setFocus();
+        qvrtest::Balconista b(f.windowHandle(), teclas);
+        ASSERT_TRUE(b.Digitar());
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        conferir("tela de liberação");
+    }
+    caixas.clear();
+    {
+        // and a register suspended by that user, back with the right password
+        TFrmTelaBloqueioSuspender f;
+        f.Configurar(UFuncoesUsuarios::TTipoBloqueio::wSuspender, true, QStringLiteral("gerentepreso"),
+                     QStringLiteral("GERENTEPRESO"), QStringLiteral("CAIXA SUSPENSO"), QString());
+        f.resize(1024, 700);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        qvrtest::Balconista b(f.windowHandle(), QStringLiteral("Space senha-gerentepreso Return"));
+        ASSERT_TRUE(b.Digitar());
+        EXPECT_TRUE(f.isVisible());
+        conferir("caixa suspenso");
+    }
+    travar(false);
+}
+
 // Two administrators on the same user: one switches him off and grants a right at another station
 // while the users window here shows him; the name and the right changed here are saved over it
 // without switching him on again nor dropping that right. A user deleted meanwhile is not saved.

@@ -312,6 +312,7 @@ int VerficaUsuarioSenhaIdentificadora(const QString& senha, QString* login)
 ValidacaoGerente::Resultado ValidacaoGerente::Confirmar(const QString& login, const QString& senha)
 {
     const QString l = login.trimmed();
+    Bloqueio.clear();
     if (const auto s = g_uc ? g_uc->Conferir(l, senha) : std::nullopt) {
         if (EhGerente(*s, g_db)) {
             usuario_gerente() = l;
@@ -320,6 +321,8 @@ ValidacaoGerente::Resultado ValidacaoGerente::Confirmar(const QString& login, co
         }
         return SemPermissao;
     }
+    // a login locked for wrong passwords refuses the right one too: said so, not as a wrong one
+    if (g_uc) Bloqueio = g_uc->BloqueioDoLogin(l);
     ++Tentativas;
     return Tentativas >= 3 ? Esgotado : Invalido;
 }
@@ -352,8 +355,13 @@ LiberacaoBloqueio::Resultado LiberacaoBloqueio::ConfirmarLogin(const QString& lo
         }
         return r;
     };
+    bloqueio.clear();
     const auto s = g_uc ? g_uc->Conferir(l, senha) : std::nullopt;
-    if (!s) return falhou(SenhaIncorreta);
+    if (!s) {
+        // a login locked for wrong passwords refuses the right one too: said so, not as a wrong one
+        if (g_uc) bloqueio = g_uc->BloqueioDoLogin(l);
+        return falhou(SenhaIncorreta);
+    }
     if (!EhGerente(*s, g_db)) return falhou(SemPermissao);
     if (!pObjectName.trimmed().isEmpty() && !g_uc->TemDireito(*s, pObjectName))
         return falhou(SemPermissao);
@@ -381,8 +389,12 @@ LiberacaoBloqueio::Resultado LiberacaoBloqueio::Confirmar(const QString& digitad
         return Liberado;
     };
     if (tipo == TTipoBloqueio::wProtecaoTela) return SenhaIncorreta;
-    if (tipo == TTipoBloqueio::wSuspender && g_uc && !pUsuario.isEmpty() && g_uc->VerificaUsuario(pUsuario, digitado))
-        return liberou();
+    bloqueio.clear();
+    if (tipo == TTipoBloqueio::wSuspender && g_uc && !pUsuario.isEmpty()) {
+        if (g_uc->VerificaUsuario(pUsuario, digitado)) return liberou();
+        // the suspended user's login locked for wrong passwords refuses the right one too
+        bloqueio = g_uc->BloqueioDoLogin(pUsuario);
+    }
     if (!numerico(digitado)) return falhou(SenhaIncorreta);
     QString login;
     const int r = VerficaUsuarioSenhaIdentificadora(digitado, &login);

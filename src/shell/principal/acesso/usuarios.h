@@ -97,6 +97,8 @@ public:
     enum Resultado { Liberado, SemPermissao, Invalido, Esgotado };
     Resultado Confirmar(const QString& login, const QString& senha);
     int Tentativas = 0;
+    // After a refused login: that it is locked for wrong passwords and until when ("" when not).
+    QString Bloqueio;
 };
 
 // The lock screen's release rules.
@@ -113,6 +115,9 @@ public:
     Resultado Confirmar(const QString& digitado);
     // A release by a manager's login and password (the number's failures and pause alike).
     Resultado ConfirmarLogin(const QString& login, const QString& senha);
+    // After a refusal of a manager's login (ConfirmarLogin) or of the suspended user's password: that
+    // the login is locked for wrong passwords and until when ("" when not).
+    QString bloqueio;
     static QString Mensagem(Resultado r);
     // Failures per login and station: after five, a pause of five minutes.
     static constexpr int kFalhas = 5;

@@ -269,7 +269,9 @@ void TFrmTelaBloqueioSuspender::BTConfirmarClick()
         accept();
         return;
     }
-    funcoes::Alerta(UFuncoesUsuarios::LiberacaoBloqueio::Mensagem(r));
+    funcoes::Alerta(r == UFuncoesUsuarios::LiberacaoBloqueio::SenhaIncorreta && !regra.bloqueio.isEmpty()
+                        ? regra.bloqueio
+                        : UFuncoesUsuarios::LiberacaoBloqueio::Mensagem(r));
     EdtPass->clear();
     EdtPass->setFocus();
 }

@@ -269,7 +269,9 @@ void TFrmSenha::OKClick()
         SENHA_PK->setFocus();
         return;
     }
-    switch (estado_->v.Confirmar(USUARIO_PK->text(), SENHA_PK->text())) {
+    const V::Resultado r = estado_->v.Confirmar(USUARIO_PK->text(), SENHA_PK->text());
+    const QString invalido = estado_->v.Bloqueio.isEmpty() ? QStringLiteral("Senha ou Usuário inválido !") : estado_->v.Bloqueio;
+    switch (r) {
     case V::Liberado: accept(); return;
     case V::SemPermissao:
         funcoes::Alerta(QString::fromUtf8(UFuncoesUsuarios::kSemPermissaoGerente) + QLatin1Char('\r') +
@@ -277,11 +279,11 @@ void TFrmSenha::OKClick()
         reject();
         return;
     case V::Invalido:
-        funcoes::Alerta(QStringLiteral("Senha ou Usuário inválido !"));
+        funcoes::Alerta(invalido);
         USUARIO_PK->setFocus();
         return;
     case V::Esgotado:
-        funcoes::Alerta(QStringLiteral("Senha ou Usuário inválido !"));
+        funcoes::Alerta(invalido);
         funcoes::Alerta(QStringLiteral("Numeros de tentativas esgotado!"));
         reject();
         return;
