@@ -3,10 +3,12 @@
 // twice in a row, and a second time while the first press is still running (delivered by the loop
 // of the box or dialog it shows). Whatever the presses, one advance: one cash movement, the credit
 // of the amount once, the amount typed cleared.
+#include "cash/estorno/estorno_lancamento.h"
 #include "cash/funcoes_caixa.h"
 #include "orders/apoio_orders.h"
 #include "orders/hotel/apartamentos.h"
 #include "orders/hotel/reservas.h"
+#include "orders/service/manutencao_os.h"
 #include "orders/service/tabelas_os.h"
 #include "orders/tables/mesas.h"
 #include "orders/ui/frm_adiantamento_mesa.h"
@@ -322,6 +324,89 @@ TEST_F(AdiantamentoUmaVez, OrdemDeServico)
         EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM os1")), 1);
         EXPECT_TRUE(f.pagtos->isEnabled());
         f.hide();
+    }
+}
+
+// Each kind of advance, 30,00 in cash, as the register's figures show it: the reversal window's value,
+// the detailed closing's supply and advance beside its drawer, and the simple closing's figure beside
+// the money its balances hold. A movement whose total said 0 showed 0,00 at the reversal and, for the
+// reservation's supply, left the money out of "Suprimento" and of the simple closing's "Fechamento".
+TEST_F(AdiantamentoUmaVez, CadaAdiantamentoMostraODinheiroTomadoNoCaixa)
+{
+    struct Caso {
+        const char* nome;
+        std::function<int()> tomar;  // takes the 30,00; the movement's key
+        const char* movimento;       // "operation|total|customer"
+    };
+    const Currency trinta = Currency::fromInt(30);
+    const std::vector<Caso> casos{
+        {"ordem de serviço reaberta",
+         [&] {
+             Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, venda, codigo_situacao, dinheiro, cartao, codigo_cliente, "
+                                     "nome_cliente) VALUES (70, 'S', 'N', 3, 20, 0, 1, 'ANA');"
+                                     "INSERT INTO os3 (numero, codigo_servico, valor_total) VALUES (70, 1, 80)"));
+             const auto f = orders::servico::FinalizarReaberta(Banco(), 70, Currency::fromInt(50), Currency());
+             EXPECT_TRUE(f.ok) << f.mensagem.toStdString();
+             return Contar(QStringLiteral("SELECT COALESCE(MAX(lancamento), 0) FROM caimov1"));
+         },
+         "A|30.00|1 ANA"},
+        {"mesa",
+         [&] {
+             Executar(QStringLiteral("INSERT INTO mesa1 (numero, data, hora, status, sub_total, total) VALUES (6, '2026-03-10', "
+                                     "'19:00:00', 1, 50, 50); INSERT INTO mesa2 (numero_mesa, codigo_produto, codigo_string, "
+                                     "nome_produto, un, qtd, valor_un, valor_total) VALUES (6, 101, '101', 'CAFE', 'UN', 5, 10, 50)"));
+             return orders::mesas::RegistrarAdiantamento(Banco(), 6, trinta, Currency(), 1);
+         },
+         "A|30.00|-"},
+        {"estadia",
+         [&] {
+             const int quarto = orders::hotel::CadastrarApartamento(Banco(), QStringLiteral("SUITE"), {});
+             Executar(QStringLiteral("UPDATE apartamentos1 SET status = 1, codigo_cliente = 1, nome_cliente = 'ANA', "
+                                     "data_entrada = '2026-03-10', data_saida = '2026-03-11' WHERE numero = %1")
+                          .arg(quarto));
+             return orders::hotel::RegistrarAdiantamento(Banco(), quarto, trinta, orders::hotel::FormaAdiantamento::Dinheiro, 1);
+         },
+         "A|30.00|1 ANA"},
+        {"reserva",
+         [&] {
+             orders::hotel::PedidoReserva p;
+             p.apartamento = orders::hotel::CadastrarApartamento(Banco(), QStringLiteral("LUXO"), {});
+             p.cliente = 1;
+             p.nomeCliente = QStringLiteral("ANA");
+             p.de = kHojeOrders.addDays(3);
+             p.ate = kHojeOrders.addDays(5);
+             p.adiantamento = trinta;
+             orders::hotel::Reservar(Banco(), p, 1);
+             return Contar(QStringLiteral("SELECT COALESCE(MAX(lancamento), 0) FROM caimov1"));
+         },
+         "U|30.00|1 ANA"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Executar(QStringLiteral("DELETE FROM reservas; DELETE FROM apartamentos2; DELETE FROM apartamentos1; DELETE FROM mesa3; "
+                                "DELETE FROM mesa2; DELETE FROM mesa1; DELETE FROM os3; DELETE FROM os2; DELETE FROM os1; "
+                                "DELETE FROM caimov1; UPDATE clientes SET credito_compra = 0"));
+        const int lancamento = c.tomar();
+        ASSERT_GT(lancamento, 0);
+        EXPECT_EQ(Texto(QStringLiteral("SELECT operacao || '|' || total || '|' || COALESCE(codigo_cliente || ' ' || nome_cliente, "
+                                       "'-') FROM caimov1 WHERE lancamento = %1")
+                            .arg(lancamento)),
+                  QString::fromLatin1(c.movimento));
+        // the reversal window names the money the movement took
+        EXPECT_EQ(EstornoCaixa::AbrirLancamento(Banco(), EstornoCaixa::TipoEstorno::Lancamento, QString::number(lancamento),
+                                              kHojeOrders)
+                      .valor,
+                  trinta);
+        const auto registro = UFuncoesCaixa::LerRegistro(Banco(), 1, 0);
+        ASSERT_TRUE(registro.has_value());
+        const UFuncoesCaixa::TotaisCaixa t = UFuncoesCaixa::CalcularTotais(Banco(), *registro, kHojeOrders);
+        EXPECT_EQ(t[QStringLiteral("suprim_total")] + t[QStringLiteral("adiantamento")], trinta);
+        EXPECT_EQ(t[QStringLiteral("fechamento")], trinta);
+        // the simple closing's figure is what its balances hold (it leaves the advances of documents out)
+        Currency desconto;
+        const UFuncoesCaixa::TotaisCaixa s = UFuncoesCaixa::CalcularTotaisSimples(Banco(), *registro, &desconto);
+        EXPECT_EQ(s[QStringLiteral("fechamento")], s[QStringLiteral("dinheiro")]);
+        EXPECT_EQ(s[QStringLiteral("suprim_total")], s[QStringLiteral("suprim_dinheiro")]);
     }
 }
 

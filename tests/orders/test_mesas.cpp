@@ -238,7 +238,7 @@ TEST_F(Mesas, AdvancesBelowWhatIsOwedIntoTheOpenRegister)
     EXPECT_EQ(Texto(QStringLiteral("SELECT operacao || ' ' || historico || ' ' || dinheiro || ' ' || cartao || ' ' || "
                                    "total || ' ' || numero FROM caimov1 WHERE lancamento = %1")
                         .arg(l)),
-              QStringLiteral("A ADIANTAMENTO MESA 20.00 10.00 0.00 1"));
+              QStringLiteral("A ADIANTAMENTO MESA 20.00 10.00 30.00 1"));
     EXPECT_EQ(Texto(QStringLiteral("SELECT string_agg(forma_pagto || ':' || valor || ':' || (lanc_caimov1 = %1), ' ' "
                                    "ORDER BY pk) FROM mesa3 WHERE numero_mesa = 2")
                         .arg(l)),

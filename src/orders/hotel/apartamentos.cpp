@@ -362,6 +362,8 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency valor, FormaAdia
         m.historico = QStringLiteral("ADIANTAMENTO  NA RESERVA");
         m.codigoCliente = I(r.linhas[0][0]);
         m.nomeCliente = T(r.linhas[0][1]);
+        // the money taken, shown by the reversal and the register's lists; the closing counts it by its kinds
+        m.total = valor;
         lancamento = UFuncoesCaixa::LancarMovimento(db, m);
         VincularMovimento(db, lancamento, QStringLiteral("numero_apartamento"), numero);
         QHotel(db,

@@ -70,6 +70,8 @@ int Reservar(QSqlDatabase db, const PedidoReserva& p, int turno)
                 m.historico = QStringLiteral("ADIANTAMENTO  NA RESERVA");
                 m.codigoCliente = p.cliente;
                 m.nomeCliente = p.nomeCliente.trimmed();
+                // a supply's total is its figure in "Suprimento" and in the simple closing's drawer
+                m.total = adiantamento;
                 lancamento = UFuncoesCaixa::LancarMovimento(db, m);
             }
             // every night names the supply of the advance: its reversal at the register finds the advance

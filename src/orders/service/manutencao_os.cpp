@@ -155,8 +155,8 @@ ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency din
             lancamento = 0;
             const auto h = sqlv::Q(db,
                                    QStringLiteral("SELECT COALESCE(venda, 'N'), COALESCE(numero_venda, 0), "
-                                                  "COALESCE(dinheiro, 0), COALESCE(cartao, 0) FROM os1 WHERE numero = "
-                                                  "$1::integer FOR UPDATE"),
+                                                  "COALESCE(dinheiro, 0), COALESCE(cartao, 0), COALESCE(codigo_cliente, 0), "
+                                                  "COALESCE(nome_cliente, '') FROM os1 WHERE numero = $1::integer FOR UPDATE"),
                                    {sqlv::N(numero)});
             if (h.vazio()) throw ERecusa(QStringLiteral("A ordem de serviço nº %1 não foi encontrada.").arg(numero));
             const auto& l = h.linhas[0];
@@ -176,6 +176,11 @@ ResultadoFinalizacao FinalizarReaberta(QSqlDatabase db, int numero, Currency din
                 m.data = UFuncoesCaixa::RelogioNegocio::Hoje();
                 m.valores[0] = dinheiro - d0;
                 m.valores[3] = cartao - c0;
+                // as the order's first advance: whose order the money is for, and how much (the closing
+                // counts it by its kinds; the reversal and the lists show this total)
+                m.total = m.valores[0] + m.valores[3];
+                m.codigoCliente = sqlv::Int(l[4]);
+                m.nomeCliente = sqlv::Txt(l[5]).trimmed();
                 lancamento = UFuncoesCaixa::LancarMovimento(db, m);
                 orders::sqlv::VincularMovimento(db, lancamento, QStringLiteral("numero_os"), numero);
                 res.adiantado = (dinheiro - d0) + (cartao - c0);

@@ -431,6 +431,8 @@ int RegistrarAdiantamento(QSqlDatabase db, int numero, Currency dinheiro, Curren
         m.valores[0] = dinheiro;
         m.valores[3] = cartao;
         m.historico = QStringLiteral("ADIANTAMENTO MESA");
+        // the money taken, shown by the reversal and the register's lists; the closing counts it by its kinds
+        m.total = dinheiro + cartao;
         lancamento = UFuncoesCaixa::LancarMovimento(db, m);
         QMesa(db,
           QStringLiteral("INSERT INTO mesa3 (numero_mesa, valor, forma_pagto, lanc_caimov1) SELECT $1::integer, v, f, "
