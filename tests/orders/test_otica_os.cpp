@@ -447,6 +447,35 @@ TEST_F(Otica, FichaDeVisitaPorTeclas)
     EXPECT_FALSE(f.isVisible());
 }
 
+// "Excluir" on a loaded visit that another station deleted meanwhile: the clerk reads so, never the
+// silence that left it on the form as if it stood; the form lets it go as after a deletion.
+TEST_F(Otica, FichaDeVisitaExcluidaEmOutraEstacaoEDita)
+{
+    using orders::ui::FrmCadastroVisitaCliente;
+    Executar(QStringLiteral("DELETE FROM ficha_visita"));
+    Visita v;
+    v.codigoCliente = 1;
+    v.dataChamada = QDate(2026, 3, 10);
+    const int numero = GravarVisita(Banco(), v);
+    ASSERT_GT(numero, 0);
+    FrmCadastroVisitaCliente f(Banco(), [] { return QDateTime(QDate(2026, 3, 10), QTime(14, 30)); });
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const auto lida = LerVisita(Banco(), numero);
+    ASSERT_TRUE(lida.has_value());
+    f.Carregar(*lida);
+    ASSERT_TRUE(f.btnExcluir->isEnabled());
+    Executar(QStringLiteral("DELETE FROM ficha_visita WHERE numero = %1").arg(numero));  // the other station
+    caixas.clear();
+    caixas.answer(true);
+    f.btnExcluir->click();
+    ASSERT_EQ(caixas.count(), 2);
+    EXPECT_EQ(caixas.last().text, QStringLiteral("A visita nº %1 não existe mais: foi excluída em outra estação.").arg(numero));
+    EXPECT_EQ(f.Fase(), orders::servico::FaseFicha::Ociosa);
+    EXPECT_TRUE(f.cxNumeroVisita->text().isEmpty());
+    EXPECT_FALSE(f.btnExcluir->isEnabled());
+}
+
 // A new visit typed in the window whose commit's answer is lost, the connection then not made again
 // (the server out of reach), the server having written it: the clerk reads that whether it was saved
 // is not known and what to check, the typed data stay; saved again once the server answers, the
@@ -695,6 +724,11 @@ TEST_F(Otica, SemTelaTudoPassaPeloInterlocutor)
              const bool excluida = ExcluirVisita(Banco(), visita, q);
              return sn(excluida) + u' ' + visitas();
          }, QStringLiteral("sim 0"), {QStringLiteral("pergunta:Deseja realmente excluir a visita nº %1?").arg(visita)}},
+        {"visita já excluída em outra estação", {true}, [&](platform::Interlocutor& q) {
+             const bool excluida = ExcluirVisita(Banco(), visita, q);
+             return sn(excluida) + u' ' + visitas();
+         }, QStringLiteral("não 0"), {QStringLiteral("pergunta:Deseja realmente excluir a visita nº %1?").arg(visita),
+                                      QStringLiteral("alerta:A visita nº %1 não existe mais: foi excluída em outra estação.").arg(visita)}},
     });
 }
 

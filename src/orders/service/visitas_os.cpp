@@ -154,7 +154,11 @@ bool ExcluirVisita(QSqlDatabase db, int numero, platform::Interlocutor& quem)
 {
     if (numero <= 0) return false;
     if (!quem.pergunta(QStringLiteral("Deseja realmente excluir a visita nº %1?").arg(numero))) return false;
-    return sqlv::Q(db, QStringLiteral("DELETE FROM ficha_visita WHERE numero = $1::integer"), {sqlv::N(numero)}).afetadas > 0;
+    if (sqlv::Q(db, QStringLiteral("DELETE FROM ficha_visita WHERE numero = $1::integer"), {sqlv::N(numero)}).afetadas > 0)
+        return true;
+    // nothing to delete: another station deleted it since it was loaded
+    quem.alerta(QStringLiteral("A visita nº %1 não existe mais: foi excluída em outra estação.").arg(numero));
+    return false;
 }
 
 BotoesVisita EstadoVisita(const Visita& v)

@@ -54,6 +54,7 @@ int NumeroNovaVisita(QSqlDatabase db);
 // the message shown. A new visit with its number reserved that stands already (a try whose
 // commit's answer was lost) is not written again: its number is given back.
 int GravarVisita(QSqlDatabase db, const Visita& v, platform::Interlocutor& quem = platform::caixas());
+// Asks, then deletes; true when this call deleted it. One deleted elsewhere meanwhile is told.
 bool ExcluirVisita(QSqlDatabase db, int numero, platform::Interlocutor& quem = platform::caixas());
 // The buttons of the visit form over what it holds.
 struct BotoesVisita {

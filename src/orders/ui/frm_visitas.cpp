@@ -250,8 +250,11 @@ void FrmCadastroVisitaCliente::Alterar()
 void FrmCadastroVisitaCliente::Excluir()
 {
     if (!btnExcluir->isEnabled()) return;
-    if (!servico::ExcluirVisita(db_, cxNumeroVisita->text().toInt(), platform::caixas())) return;
-    funcoes::Aviso(QStringLiteral("Visita excluída!"));
+    const int numero = cxNumeroVisita->text().toInt();
+    const bool excluida = servico::ExcluirVisita(db_, numero, platform::caixas());
+    // a visit deleted at another station (told by the deletion) leaves the form as a deleted one does
+    if (!excluida && servico::LerVisita(db_, numero)) return;
+    if (excluida) funcoes::Aviso(QStringLiteral("Visita excluída!"));
     carregada_ = Visita{};
     for (QLineEdit* e : {cxNumeroVisita, cxCodigoCliente, cxCliente, cxCodigoVendedor, cxVendedor}) e->clear();
     cxData->setDate(cxData->minimumDate());
