@@ -215,10 +215,15 @@ QString Transmitir(QSqlDatabase db, RIDOzNFe& nfe, int pk, const QString& cnpj, 
     e.tpEvento = eventoDaEscolha(escolha);
     e.nSeqEvento = 1;
     if (escolha == Escolha::NaoRealizada) e.detEvento.xJust = justificativa.trimmed();
+    // an earlier send's answer is never read as this one's
+    nfe.WebServices().EnvEvento().Clear();
     nfe.EnviarEvento(pk);
     const auto& ret = nfe.WebServices().EnvEvento().EventoRetorno();
-    if (ret.retEvento.Count() == 0) throw EManifestacao(QStringLiteral("A autoridade não devolveu o evento."));
-    const TRetInfEvento& a = ret.retEvento[0].RetInfEvento;
+    // An event sent before whose answer was lost is not sent again: the component takes the one the
+    // authority registered, and that answer is the event's own.
+    const TRetInfEvento& a =
+        ret.retEvento.Count() > 0 ? ret.retEvento[0].RetInfEvento : nfe.EventoNFe().Evento[0].RetInfEvento;
+    if (a.cStat == 0) throw EManifestacao(QStringLiteral("A autoridade não devolveu o evento."));
     if (a.cStat == 135 || a.cStat == 136) {
         const QString protocolo = a.nProt.left(15);
         // Its commit's answer lost, the event is found recorded by its protocol and told done: told
@@ -231,11 +236,14 @@ QString Transmitir(QSqlDatabase db, RIDOzNFe& nfe, int pk, const QString& cnpj, 
                                    "$4::integer, status_manifestacao = $5 WHERE pk = $1::integer"),
                     {QString::number(pk), protocolo, dataManif(a.dhRegEvento), QString::number(a.nSeqEvento),
                      TextoEscolha(escolha)});
+                // the same registered event taken again (its protocol): one history row
                 pgdireto::Executa(db,
                                   QStringLiteral("INSERT INTO eventos_manifesto_destinatario (chave_nfe, data_evento, "
                                                  "protocolo, sequencia, status_manifestacao) SELECT chave_nfe, data_evento, "
-                                                 "protocolo, sequencia, status_manifestacao FROM manifesto_destinatario "
-                                                 "WHERE pk = $1::integer"),
+                                                 "protocolo, sequencia, status_manifestacao FROM manifesto_destinatario m "
+                                                 "WHERE pk = $1::integer AND NOT EXISTS (SELECT 1 FROM "
+                                                 "eventos_manifesto_destinatario e WHERE e.chave_nfe = m.chave_nfe AND "
+                                                 "e.protocolo = m.protocolo AND btrim(m.protocolo) <> '')"),
                                   {QString::number(pk)});
             }, [&] {
                 return !protocolo.isEmpty() &&

@@ -255,6 +255,51 @@ TEST_F(ManifestacaoDestinatario, EventoDeDesfechoIncertoNaoEDitoFalho)
     EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM eventos_manifesto_destinatario")).toInt(), 1);
 }
 
+// The authority registers the event and its answer is lost on the way; sent again (once, and once
+// more), the registered event is taken: the note is acknowledged with its protocol, its history has
+// it once and nothing reaches the authority as a second event.
+TEST_F(ManifestacaoDestinatario, EventoCujaRespostaDaSefazSePerdeETomadoAoEnviarDeNovo)
+{
+    // a note the authority holds, whose consultation by key gives its registered events
+    NotaFiscal& n = adicionar(*nfe, 7001);
+    ASSERT_TRUE(nfe->Enviar(1, false, true, false));
+    const QString chave = n.NumID();
+    nfe->FecharPendente(chave);
+    nfe->NotasFiscais().Clear();
+    const int pk = valorManif(QStringLiteral("INSERT INTO manifesto_destinatario (chave_nfe, status_manifestacao, forma_inclusao, "
+                                             "modelo, data_inclusao) VALUES (:c, 'Não Manifestada', 'Pesquisada', '55', "
+                                             "CURRENT_DATE) RETURNING pk"),
+                              {{QStringLiteral(":c"), chave}})
+                       .toInt();
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::ResetDepois;  // registered, the answer never arrives
+    r.servico = "evento";
+    aut->roteiro(r);
+    EXPECT_ANY_THROW(Transmitir(bancoManif(), *nfe, pk, cnpj, Escolha::Ciencia, QString(), QDateTime::currentDateTime()));
+    for (int vez = 1; vez <= 2; ++vez) {
+        QString resposta;
+        try {
+            resposta = Transmitir(bancoManif(), *nfe, pk, cnpj, Escolha::Ciencia, QString(), QDateTime::currentDateTime());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "vez " << vez << ": " << e.what();
+        }
+        EXPECT_TRUE(resposta.contains(QStringLiteral("cStat: 135"))) << vez << ": " << resposta.toStdString();
+        EXPECT_TRUE(resposta.contains(QStringLiteral("tpEvento: 210210"))) << vez << ": " << resposta.toStdString();
+        EXPECT_EQ(valorManif(QStringLiteral("SELECT status_manifestacao FROM manifesto_destinatario WHERE pk = :p"),
+                             {{QStringLiteral(":p"), pk}})
+                      .toString(),
+                  QStringLiteral("Ciência da operação"))
+            << vez;
+        EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM eventos_manifesto_destinatario")).toInt(), 1) << vez;
+    }
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    EXPECT_FALSE(valorManif(QStringLiteral("SELECT protocolo FROM manifesto_destinatario WHERE pk = :p"),
+                            {{QStringLiteral(":p"), pk}})
+                     .toString()
+                     .trimmed()
+                     .isEmpty());
+}
+
 namespace {
 
 QString amostraManif(const char* nome)
