@@ -157,6 +157,25 @@ QString chaveDaLinha(QSqlDatabase db, int pk, QString* status = nullptr)
     return r.linhas[0][0].value_or(QString());
 }
 
+// The registered event of the note of that type and sequence, by the note's consultation; none
+// when the consultation fails or does not list it.
+const TRetInfEvento* eventoRegistrado(RIDOzNFe& nfe, const QString& chave, TpcnTpEvento tipo, int seq)
+{
+    try {
+        TNFeConsulta& c = nfe.WebServices().Consulta();
+        c.SetNFeChave(chave);
+        c.Executar();
+        for (const auto& proc : c.Retorno().procEventoNFe) {
+            if (!proc || proc->InfEvento.tpEvento != tipo || proc->InfEvento.nSeqEvento != seq || proc->retEvento.Count() == 0)
+                continue;
+            const TRetInfEvento& r = proc->retEvento[0].RetInfEvento;
+            if ((r.cStat == 135 || r.cStat == 136) && !r.nProt.trimmed().isEmpty()) return &r;
+        }
+    } catch (const std::exception&) {
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 QString TextoEscolha(Escolha e)
@@ -221,19 +240,29 @@ QString Transmitir(QSqlDatabase db, RIDOzNFe& nfe, int pk, const QString& cnpj, 
     const auto& ret = nfe.WebServices().EnvEvento().EventoRetorno();
     // An event sent before whose answer was lost is not sent again: the component takes the one the
     // authority registered, and that answer is the event's own.
-    const TRetInfEvento& a =
-        ret.retEvento.Count() > 0 ? ret.retEvento[0].RetInfEvento : nfe.EventoNFe().Evento[0].RetInfEvento;
-    if (a.cStat == 0) throw EManifestacao(QStringLiteral("A autoridade não devolveu o evento."));
+    const TRetInfEvento* resposta =
+        ret.retEvento.Count() > 0 ? &ret.retEvento[0].RetInfEvento : &nfe.EventoNFe().Evento[0].RetInfEvento;
+    if (resposta->cStat == 0) throw EManifestacao(QStringLiteral("A autoridade não devolveu o evento."));
+    // A duplicate: the authority holds this event already (sent by another station, or before an
+    // answer that never came). The registered one is taken from the note's consultation and recorded
+    // as done; without it the answer stands as it came.
+    if (resposta->cStat == 573) {
+        if (const TRetInfEvento* r = eventoRegistrado(nfe, chave, e.tpEvento, e.nSeqEvento)) resposta = r;
+    }
+    const TRetInfEvento& a = *resposta;
     if (a.cStat == 135 || a.cStat == 136) {
         const QString protocolo = a.nProt.left(15);
         // Its commit's answer lost, the event is found recorded by its protocol and told done: told
         // failed, the clerk would send it to the authority again.
         try {
             funcoes::EmTransacaoConferida(db, [&] {
+                // an event already in the note's history (taken again) never sets back a later one
                 pgdireto::Executa(
                     db,
-                    QStringLiteral("UPDATE manifesto_destinatario SET protocolo = $2, data_evento = $3::date, sequencia = "
-                                   "$4::integer, status_manifestacao = $5 WHERE pk = $1::integer"),
+                    QStringLiteral("UPDATE manifesto_destinatario m SET protocolo = $2, data_evento = $3::date, sequencia = "
+                                   "$4::integer, status_manifestacao = $5 WHERE pk = $1::integer AND NOT EXISTS (SELECT 1 "
+                                   "FROM eventos_manifesto_destinatario e WHERE e.chave_nfe = m.chave_nfe AND e.protocolo = "
+                                   "$2 AND $2 <> '')"),
                     {QString::number(pk), protocolo, dataManif(a.dhRegEvento), QString::number(a.nSeqEvento),
                      TextoEscolha(escolha)});
                 // the same registered event taken again (its protocol): one history row
@@ -249,9 +278,8 @@ QString Transmitir(QSqlDatabase db, RIDOzNFe& nfe, int pk, const QString& cnpj, 
                 return !protocolo.isEmpty() &&
                        !pgdireto::Executa(db,
                                           QStringLiteral("SELECT 1 FROM manifesto_destinatario m WHERE m.pk = $1::integer AND "
-                                                         "m.protocolo = $2 AND EXISTS (SELECT 1 FROM "
-                                                         "eventos_manifesto_destinatario e WHERE e.chave_nfe = m.chave_nfe AND "
-                                                         "e.protocolo = $2)"),
+                                                         "EXISTS (SELECT 1 FROM eventos_manifesto_destinatario e WHERE "
+                                                         "e.chave_nfe = m.chave_nfe AND e.protocolo = $2)"),
                                           {QString::number(pk), protocolo})
                             .vazio();
             });

@@ -61,6 +61,20 @@ protected:
                                       gzipManif(qvrtest::AutoridadeDFe::resumoNFe(chaveManif(i), QStringLiteral("11222333000181"),
                                                                                   QStringLiteral("FORNECEDOR %1").arg(i))));
     }
+    // A listed note the authority holds, whose consultation by key gives its registered events.
+    int notaNaAutoridade(int numero, QString& chave)
+    {
+        NotaFiscal& n = adicionar(*nfe, numero);
+        EXPECT_TRUE(nfe->Enviar(1, false, true, false));
+        chave = n.NumID();
+        nfe->FecharPendente(chave);
+        nfe->NotasFiscais().Clear();
+        return valorManif(QStringLiteral("INSERT INTO manifesto_destinatario (chave_nfe, status_manifestacao, forma_inclusao, "
+                                         "modelo, data_inclusao) VALUES (:c, 'Não Manifestada', 'Pesquisada', '55', "
+                                         "CURRENT_DATE) RETURNING pk"),
+                          {{QStringLiteral(":c"), chave}})
+            .toInt();
+    }
     int consultasFeitas()
     {
         int n = 0;
@@ -260,17 +274,8 @@ TEST_F(ManifestacaoDestinatario, EventoDeDesfechoIncertoNaoEDitoFalho)
 // it once and nothing reaches the authority as a second event.
 TEST_F(ManifestacaoDestinatario, EventoCujaRespostaDaSefazSePerdeETomadoAoEnviarDeNovo)
 {
-    // a note the authority holds, whose consultation by key gives its registered events
-    NotaFiscal& n = adicionar(*nfe, 7001);
-    ASSERT_TRUE(nfe->Enviar(1, false, true, false));
-    const QString chave = n.NumID();
-    nfe->FecharPendente(chave);
-    nfe->NotasFiscais().Clear();
-    const int pk = valorManif(QStringLiteral("INSERT INTO manifesto_destinatario (chave_nfe, status_manifestacao, forma_inclusao, "
-                                             "modelo, data_inclusao) VALUES (:c, 'Não Manifestada', 'Pesquisada', '55', "
-                                             "CURRENT_DATE) RETURNING pk"),
-                              {{QStringLiteral(":c"), chave}})
-                       .toInt();
+    QString chave;
+    const int pk = notaNaAutoridade(7001, chave);
     qvrtest::Roteiro r;
     r.tipo = qvrtest::Roteiro::Tipo::ResetDepois;  // registered, the answer never arrives
     r.servico = "evento";
@@ -298,6 +303,72 @@ TEST_F(ManifestacaoDestinatario, EventoCujaRespostaDaSefazSePerdeETomadoAoEnviar
                      .toString()
                      .trimmed()
                      .isEmpty());
+}
+
+// The authority answers that the event exists already (a duplicate): sent by another station, or
+// by one whose answer never came and whose recording was lost. The registered event is taken and
+// told done, recorded once, and an older event never sets back the note's later one.
+TEST_F(ManifestacaoDestinatario, EventoDuplicadoTomadoComoFeito)
+{
+    struct Caso {
+        const char* nome;
+        bool primeiraGravada;      // the first station recorded its event
+        bool confirmadaDepois;     // and then confirmed the note
+        const char* statusDepois;  // the note's status after the second station's send
+        int historico;
+    };
+    const Caso casos[] = {
+        {"evento da outra estação, gravado por ela", true, false, "Ciência da operação", 1},
+        {"evento registrado cuja gravação se perdeu", false, false, "Ciência da operação", 1},
+        {"ciência depois da confirmação da outra estação", true, true, "Confirmação da Operação", 2},
+    };
+    int numero = 7100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString chave;
+        const int pk = notaNaAutoridade(++numero, chave);
+        const QString id = QStringLiteral("210210") + chave + QStringLiteral("01");
+        ASSERT_TRUE(Transmitir(bancoManif(), *nfe, pk, cnpj, Escolha::Ciencia, QString(), QDateTime::currentDateTime())
+                        .contains(QStringLiteral("cStat: 135")));
+        const QString protocolo =
+            valorManif(QStringLiteral("SELECT protocolo FROM manifesto_destinatario WHERE pk = :p"), {{QStringLiteral(":p"), pk}})
+                .toString();
+        if (c.confirmadaDepois)
+            ASSERT_TRUE(Transmitir(bancoManif(), *nfe, pk, cnpj, Escolha::Confirmacao, QString(), QDateTime::currentDateTime())
+                            .contains(QStringLiteral("cStat: 135")));
+        if (!c.primeiraGravada) {
+            funcoes::ExecuteSQL(QStringLiteral("UPDATE manifesto_destinatario SET status_manifestacao = 'Não Manifestada', "
+                                               "protocolo = '', sequencia = NULL WHERE pk = :p"),
+                                {{QStringLiteral(":p"), pk}}, bancoManif());
+            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM eventos_manifesto_destinatario WHERE chave_nfe = :c"),
+                                {{QStringLiteral(":c"), chave}}, bancoManif());
+        }
+        // the other station's component has its own journal: the event goes again
+        nfe->FecharEvento(id);
+        const int antes = aut->pedidosDe("evento");
+        QString resposta;
+        try {
+            resposta = Transmitir(bancoManif(), *nfe, pk, cnpj, Escolha::Ciencia, QString(), QDateTime::currentDateTime());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(aut->pedidosDe("evento"), antes + 1);
+        EXPECT_TRUE(resposta.contains(QStringLiteral("cStat: 135"))) << resposta.toStdString();
+        EXPECT_TRUE(resposta.contains(QStringLiteral("nProt: ") + protocolo)) << resposta.toStdString();
+        EXPECT_EQ(valorManif(QStringLiteral("SELECT status_manifestacao FROM manifesto_destinatario WHERE pk = :p"),
+                             {{QStringLiteral(":p"), pk}})
+                      .toString(),
+                  QString::fromUtf8(c.statusDepois));
+        EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM eventos_manifesto_destinatario WHERE chave_nfe = :c"),
+                             {{QStringLiteral(":c"), chave}})
+                      .toInt(),
+                  c.historico);
+        EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM eventos_manifesto_destinatario WHERE chave_nfe = :c AND "
+                                            "protocolo = :p"),
+                             {{QStringLiteral(":c"), chave}, {QStringLiteral(":p"), protocolo}})
+                      .toInt(),
+                  1);
+    }
 }
 
 namespace {
