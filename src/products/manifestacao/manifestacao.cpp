@@ -236,12 +236,20 @@ QString Transmitir(QSqlDatabase db, RIDOzNFe& nfe, int pk, const QString& cnpj, 
     if (escolha == Escolha::NaoRealizada) e.detEvento.xJust = justificativa.trimmed();
     // an earlier send's answer is never read as this one's
     nfe.WebServices().EnvEvento().Clear();
-    nfe.EnviarEvento(pk);
+    const TRetInfEvento* resposta = nullptr;
+    try {
+        nfe.EnviarEvento(pk);
+    } catch (const std::exception&) {
+        // Its answer lost, or this station's earlier send found registered by another station's
+        // request: the event the authority holds is the company's, taken as done.
+        resposta = eventoRegistrado(nfe, chave, e.tpEvento, e.nSeqEvento);
+        if (!resposta) throw;
+    }
     const auto& ret = nfe.WebServices().EnvEvento().EventoRetorno();
     // An event sent before whose answer was lost is not sent again: the component takes the one the
     // authority registered, and that answer is the event's own.
-    const TRetInfEvento* resposta =
-        ret.retEvento.Count() > 0 ? &ret.retEvento[0].RetInfEvento : &nfe.EventoNFe().Evento[0].RetInfEvento;
+    if (!resposta)
+        resposta = ret.retEvento.Count() > 0 ? &ret.retEvento[0].RetInfEvento : &nfe.EventoNFe().Evento[0].RetInfEvento;
     if (resposta->cStat == 0) throw EManifestacao(QStringLiteral("A autoridade não devolveu o evento."));
     // A duplicate: the authority holds this event already (sent by another station, or before an
     // answer that never came). The registered one is taken from the note's consultation and recorded

@@ -269,9 +269,9 @@ TEST_F(ManifestacaoDestinatario, EventoDeDesfechoIncertoNaoEDitoFalho)
     EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM eventos_manifesto_destinatario")).toInt(), 1);
 }
 
-// The authority registers the event and its answer is lost on the way; sent again (once, and once
-// more), the registered event is taken: the note is acknowledged with its protocol, its history has
-// it once and nothing reaches the authority as a second event.
+// The authority registers the event and its answer is lost on the way: the registered event is
+// taken at once, and sent again (once, and once more) it is taken again: the note is acknowledged
+// with its protocol, its history has it once and nothing reaches the authority as a second event.
 TEST_F(ManifestacaoDestinatario, EventoCujaRespostaDaSefazSePerdeETomadoAoEnviarDeNovo)
 {
     QString chave;
@@ -280,8 +280,7 @@ TEST_F(ManifestacaoDestinatario, EventoCujaRespostaDaSefazSePerdeETomadoAoEnviar
     r.tipo = qvrtest::Roteiro::Tipo::ResetDepois;  // registered, the answer never arrives
     r.servico = "evento";
     aut->roteiro(r);
-    EXPECT_ANY_THROW(Transmitir(bancoManif(), *nfe, pk, cnpj, Escolha::Ciencia, QString(), QDateTime::currentDateTime()));
-    for (int vez = 1; vez <= 2; ++vez) {
+    for (int vez = 0; vez <= 2; ++vez) {
         QString resposta;
         try {
             resposta = Transmitir(bancoManif(), *nfe, pk, cnpj, Escolha::Ciencia, QString(), QDateTime::currentDateTime());
@@ -369,6 +368,43 @@ TEST_F(ManifestacaoDestinatario, EventoDuplicadoTomadoComoFeito)
                       .toInt(),
                   1);
     }
+}
+
+// Another station registered the event first; this station's send of it is answered as a duplicate
+// and the answer lost: its own request is not the one registered, yet the event stands for the
+// company. It is told done with the other station's protocol, now and when sent again.
+TEST_F(ManifestacaoDestinatario, EventoRegistradoPorOutroPedidoDadoComoFeito)
+{
+    QString chave;
+    const int pk = notaNaAutoridade(7201, chave);
+    RIDOzNFe outra;
+    configurar(outra, moNFe);
+    outra.Configuracoes().Arquivos().SetPathSalvar(dir.filePath(QStringLiteral("outra_estacao")));
+    const QDateTime agora = QDateTime::currentDateTime();
+    ASSERT_TRUE(Transmitir(bancoManif(), outra, pk, cnpj, Escolha::Ciencia, QString(), agora).contains(QStringLiteral("cStat: 135")));
+    const QString protocolo =
+        valorManif(QStringLiteral("SELECT protocolo FROM manifesto_destinatario WHERE pk = :p"), {{QStringLiteral(":p"), pk}})
+            .toString();
+    qvrtest::Roteiro r;
+    r.tipo = qvrtest::Roteiro::Tipo::ResetDepois;
+    r.servico = "evento";
+    aut->roteiro(r);
+    for (int vez = 0; vez <= 1; ++vez) {
+        QString resposta;
+        try {
+            // signed later than the other station's: another request
+            resposta = Transmitir(bancoManif(), *nfe, pk, cnpj, Escolha::Ciencia, QString(), agora.addSecs(7 + vez));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "vez " << vez << ": " << e.what();
+        }
+        EXPECT_TRUE(resposta.contains(QStringLiteral("cStat: 135"))) << vez << ": " << resposta.toStdString();
+        EXPECT_TRUE(resposta.contains(QStringLiteral("nProt: ") + protocolo)) << vez << ": " << resposta.toStdString();
+    }
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT status_manifestacao FROM manifesto_destinatario WHERE pk = :p"),
+                         {{QStringLiteral(":p"), pk}})
+                  .toString(),
+              QStringLiteral("Ciência da operação"));
+    EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM eventos_manifesto_destinatario")).toInt(), 1);
 }
 
 namespace {
