@@ -342,6 +342,7 @@ QString BaixarChave(RIDOzNFe& nfe, int cUF, const QString& cnpj, const QString& 
         const TRetDistDFeInt& r = nfe.WebServices().DistribuicaoDFe().retDistDFeInt();
         const QString pedida = VIRaUtil::OnlyNumber(chave);
         QStringList outras;
+        bool soResumo = false;
         for (int i = 0; i < r.docZip().Count() && nome.isEmpty(); ++i) {
             const auto& item = r.docZip()[i];
             if (item.NomeArq.isEmpty() || item.XML.isEmpty()) continue;
@@ -349,6 +350,11 @@ QString BaixarChave(RIDOzNFe& nfe, int cUF, const QString& cnpj, const QString& 
             // handed on, it would be imported in its place
             if (const QString dela = VIRaUtil::OnlyNumber(item.resDFe.chDFe); dela != pedida) {
                 outras << (dela.isEmpty() ? QStringLiteral("documento sem chave") : dela);
+                continue;
+            }
+            // the note's summary is not its XML: handed on, it could never be imported
+            if (item.schema != schprocNFe) {
+                soResumo = soResumo || item.schema == schresNFe;
                 continue;
             }
             nome = QFileInfo(item.NomeArq).isAbsolute() ? item.NomeArq : QDir(pasta).filePath(item.NomeArq);
@@ -360,6 +366,11 @@ QString BaixarChave(RIDOzNFe& nfe, int cUF, const QString& cnpj, const QString& 
                     throw EManifestacao(QStringLiteral("Não foi possível gravar %1.").arg(nome));
             }
         }
+        if (nome.isEmpty() && soResumo)
+            throw EManifestacao(QStringLiteral("A nota %1 não foi baixada: a SEFAZ devolveu só o resumo dela, não o XML "
+                                               "completo. Manifeste Ciência da Operação (ou Confirmação) e faça o "
+                                               "download de novo.")
+                                    .arg(chave.trimmed()));
         if (nome.isEmpty() && !outras.isEmpty())
             throw EManifestacao(QStringLiteral("A nota %1 não foi baixada: a resposta da SEFAZ traz outra nota (%2).")
                                     .arg(chave.trimmed(), outras.join(QStringLiteral(", "))));

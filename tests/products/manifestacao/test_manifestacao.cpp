@@ -75,6 +75,18 @@ protected:
                           {{QStringLiteral(":c"), chave}})
             .toInt();
     }
+    // The whole note of a key as the distribution hands it once the recipient may have it (only
+    // what the download reads of it).
+    void publicarNotaInteira(const QString& chave)
+    {
+        const QByteArray c = chave.toLatin1();
+        aut->dfe().publicar("procNFe_v4.00",
+                            "<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><NFe><infNFe Id=\"NFe" + c +
+                                "\" versao=\"4.00\"><ide><nNF>" + c.mid(25, 9) + "</nNF><tpNF>1</tpNF><dhEmi>2026-03-01T10:00:00-03:00"
+                                "</dhEmi></ide><emit><CNPJ>11222333000181</CNPJ><xNome>FORNECEDOR</xNome></emit><total><ICMSTot>"
+                                "<vNF>10.00</vNF></ICMSTot></total></infNFe></NFe><protNFe versao=\"4.00\"><infProt><chNFe>" +
+                                c + "</chNFe><cStat>100</cStat></infProt></protNFe></nfeProc>");
+    }
     int consultasFeitas()
     {
         int n = 0;
@@ -178,11 +190,21 @@ TEST_F(ManifestacaoDestinatario, EventoAoAmbienteNacionalEDownload)
                      .isEmpty());
     EXPECT_EQ(valorManif(QStringLiteral("SELECT count(*) FROM eventos_manifesto_destinatario")).toInt(), 1);
 
-    // Acknowledged: the note is downloaded into the folder given for this call only.
+    // Acknowledged, while the authority still hands only the note's summary: no XML is told saved.
+    try {
+        const QString resumo = Baixar(bancoManif(), *nfe, pk, 43, cnpj, dir.filePath(QStringLiteral("resumo")));
+        ADD_FAILURE() << "baixado: " << resumo.toStdString();
+    } catch (const EManifestacao& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("só o resumo"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(chaveManif(1))) << e.Message().toStdString();
+    }
+    // The whole note: downloaded into the folder given for this call only.
+    publicarNotaInteira(chaveManif(1));
     const QString pasta = dir.filePath(QStringLiteral("escolhida"));
     const QString padrao = nfe->Configuracoes().Arquivos().DownloadDFe.PathDownload;
     const QString arquivo = Baixar(bancoManif(), *nfe, pk, 43, cnpj, pasta);
     EXPECT_TRUE(arquivo.startsWith(pasta)) << arquivo.toStdString();
+    EXPECT_TRUE(arquivo.endsWith(chaveManif(1) + QStringLiteral("-nfe.xml"))) << arquivo.toStdString();
     EXPECT_EQ(nfe->Configuracoes().Arquivos().DownloadDFe.PathDownload, padrao);
 }
 
@@ -202,6 +224,7 @@ TEST_F(ManifestacaoDestinatario, DownloadRespondidoComOutraNotaRecusado)
         EXPECT_TRUE(e.Message().contains(chaveManif(2))) << e.Message().toStdString();
     }
     // the key asked as itself is downloaded
+    publicarNotaInteira(chaveManif(1));
     aut->dfe().responderChaveComoOutra(chaveManif(1), chaveManif(1));
     EXPECT_TRUE(QFileInfo(BaixarChave(*nfe, 43, cnpj, chaveManif(1), pasta)).fileName().contains(chaveManif(1)));
 }

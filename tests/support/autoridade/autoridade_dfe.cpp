@@ -254,9 +254,11 @@ QByteArray AutoridadeDFe::distribuicao(const QByteArray &msg, const std::string 
     if (tem(msg, "consChNFe")) {
         QByteArray chave = campo(msg, "chNFe");
         if (chavesTrocadas.count(chave)) chave = chavesTrocadas.at(chave);
-        for (const Item &i : itens)
-            if ((i.schema.startsWith("procNFe") || i.schema.startsWith("resNFe")) && i.conteudo.contains(chave))
-                return resposta(138, "Documento localizado", i.nsu.toULongLong(), doc(i));
+        // the whole note when the store has it, its summary otherwise
+        for (const char *tipo : {"procNFe", "resNFe"})
+            for (const Item &i : itens)
+                if (i.schema.startsWith(tipo) && i.conteudo.contains(chave))
+                    return resposta(138, "Documento localizado", i.nsu.toULongLong(), doc(i));
         return resposta(137, "Nenhum documento localizado", 0);
     }
     qulonglong ult = campo(msg, "ultNSU").toULongLong();

@@ -6,7 +6,7 @@
 //
 // Distribution: distNSU answers what follows ultNSU (at most 50 items, 138) or 137 with nothing new;
 // a second query with nothing new within the hour for the same CNPJ is answered 656. consNSU and
-// consChNFe answer the one item (138) or 137. A CNPJ other than the certificate's is refused (593).
+// consChNFe answer the one item (138; for a key, its procNFe before its summary) or 137. A CNPJ other than the certificate's is refused (593).
 // Items go in packed by the stand-in, or as a docZip text given (a damaged one on demand).
 // Registry: 111 one record, 112 several, 259 none, 258 an invalid CNPJ, 215 a request off its schema.
 // CSC: 150 list, 151 new, 152 revoked, 153 limit of active codes reached, 154 no such code.
