@@ -207,6 +207,9 @@ ResultadoConsulta Consultar(QSqlDatabase db, RIDOzNFe& nfe, int cUF, const QStri
         const TRetDistDFeInt& r = nfe.WebServices().DistribuicaoDFe().retDistDFeInt();
         ++res.consultas;
         res.novas += gravarResposta(db, r, hoje, agora);
+        for (int i = 0; i < r.docZip().Count(); ++i)
+            if (const auto& item = r.docZip()[i]; !item.Erro.isEmpty())
+                res.naoLidos << QStringLiteral("NSU %1 (%2): %3").arg(item.NSU, item.schemaTexto, item.Erro);
         if (r.cStat != 138) break;
         // an answer that does not move past the NSU asked (one meant for an earlier request) would be
         // asked again without end, and the authority refuses the company's queries for an hour after

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -44,6 +45,9 @@ struct ResultadoConsulta {
     int consultas = 0;  // answers received
     int novas = 0;      // notes added to the list
     QString ultimoNSU;
+    // documents of the answers that could not be read ("NSU n (schema): reason"): the stored NSU
+    // goes past them, so they are told
+    QStringList naoLidos;
 };
 
 // Queries the distribution from the stored NSU until nothing is left; EManifestacao(kAguardeUmaHora)

@@ -138,6 +138,22 @@ TEST_F(ManifestacaoDestinatario, ConsultaAte137ComNSUQueSoAvanca)
     EXPECT_EQ(valorManif(QStringLiteral("SELECT nsu FROM ultimonsu")).toString(), QStringLiteral("000000000000070"));
 }
 
+// A document of an answer that cannot be read (damaged on the way) is not listed, and the stored NSU
+// goes past it with the answer: the query tells it by its NSU instead of dropping it unsaid.
+TEST_F(ManifestacaoDestinatario, DocumentoIlegivelDaRespostaEDito)
+{
+    publicar(1, 1);
+    const QString danificado = aut->dfe().publicarDocZip("resNFe_v1.01", QByteArray("\x1f\x8b\x08\x00 danificado").toBase64());
+    publicar(2, 2);
+    const ResultadoConsulta r = Consultar(bancoManif(), *nfe, 43, cnpj, hoje, QDateTime(hoje, QTime(9, 0)));
+    EXPECT_EQ(r.novas, 2);
+    ASSERT_EQ(r.naoLidos.size(), 1) << r.naoLidos.join(u'|').toStdString();
+    EXPECT_TRUE(r.naoLidos[0].startsWith(QStringLiteral("NSU ") + danificado.rightJustified(15, u'0')) ||
+                r.naoLidos[0].startsWith(QStringLiteral("NSU ") + danificado))
+        << r.naoLidos[0].toStdString();
+    EXPECT_EQ(r.ultimoNSU, QStringLiteral("000000000000003"));
+}
+
 // An answer that does not move past the NSU asked (meant for an earlier request) ends the query: it
 // was asked again for as long as such answers came (a hung window, and an authority that then
 // refuses the company for an hour). What it brought is listed once; the next query goes on.

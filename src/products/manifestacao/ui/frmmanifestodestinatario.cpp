@@ -275,7 +275,11 @@ void TFrmManifestodestinatario::Consultar()
     QApplication::processEvents();
     executarManif([this] {
         const QDateTime agora = servicos_.agora();
-        Manifestacao::Consultar(db_, *componente(), servicos_.cUF, servicos_.cnpj, agora.date(), agora);
+        const auto r = Manifestacao::Consultar(db_, *componente(), servicos_.cUF, servicos_.cnpj, agora.date(), agora);
+        if (!r.naoLidos.isEmpty())
+            funcoes::Alerta(QStringLiteral("A SEFAZ entregou documentos que não puderam ser lidos e não entraram na lista "
+                                           "(a próxima consulta não os traz de novo):\r\n") +
+                            r.naoLidos.join(QStringLiteral("\r\n")));
     });
     consultar_->setText(QStringLiteral("Consultar"));
     consultar_->setEnabled(true);
