@@ -137,16 +137,25 @@ bool inserir(QSqlDatabase db, const CTeListado& l, const QString& forma, const Q
 }
 
 // One answer: its documents and its NSU (only forward) in one transaction. The CT-e added.
-int gravarResposta(QSqlDatabase db, RIDOzCTe& cte, const TCTeDistribuicaoDFe& d, const QDate& hoje, const QDateTime& agora)
+// The documents that could not be read go to `naoLidos` ("NSU n (schema): reason"): the stored NSU
+// goes past them.
+int gravarResposta(QSqlDatabase db, RIDOzCTe& cte, const TCTeDistribuicaoDFe& d, const QDate& hoje, const QDateTime& agora,
+                   QStringList& naoLidos)
 {
     // read before the transaction: the reader is the component's
     std::vector<std::pair<CTeListado, QString>> linhas;
     QStringList cancelados;
     for (const TCTeDistribuicaoDFe::Documento& doc : d.Documentos) {
-        if (!doc.Erro.isEmpty()) continue;
+        if (!doc.Erro.isEmpty()) {
+            naoLidos << QStringLiteral("NSU %1 (%2): %3").arg(doc.NSU, doc.schema, doc.Erro);
+            continue;
+        }
         if (doc.schema.startsWith(QLatin1String("procCTe"))) {
             CTeListado l;
-            if (lerCTe(cte, doc.XML, l)) linhas.emplace_back(l, doc.NSU);
+            if (lerCTe(cte, doc.XML, l))
+                linhas.emplace_back(l, doc.NSU);
+            else
+                naoLidos << QStringLiteral("NSU %1 (%2): o CT-e não pôde ser lido").arg(doc.NSU, doc.schema);
         } else if (doc.schema.startsWith(QLatin1String("procEventoCTe")) && textoDaTag(doc.XML, "tpEvento") == QLatin1String("110111")) {
             cancelados << VIRaUtil::OnlyNumber(textoDaTag(doc.XML, "chCTe"));
         }
@@ -222,7 +231,7 @@ ResultadoConsultaCTe ConsultarCTe(QSqlDatabase db, RIDOzCTe& cte, int cUF, const
             break;
         }
         if (d.cStat != 137 && d.cStat != 138) throw EManifestacaoCTe(QStringLiteral("%1 - %2").arg(d.cStat).arg(d.xMotivo));
-        res.novas += gravarResposta(db, cte, d, hoje, agora);
+        res.novas += gravarResposta(db, cte, d, hoje, agora, res.naoLidos);
         const QString ult = nsuDe15(d.ultNSURetorno);
         // the loop ends on nothing new, when the NSU stays (an answer of events only moves it too),
         // and at the greatest NSU
@@ -232,6 +241,10 @@ ResultadoConsultaCTe ConsultarCTe(QSqlDatabase db, RIDOzCTe& cte, int cUF, const
     res.ultimoNSU = nsuGuardado(db);
     if (res.mensagem.isEmpty())
         res.mensagem = res.novas > 0 ? QStringLiteral("%1 CT-e novo(s) na lista.").arg(res.novas) : QStringLiteral("Nenhum CT-e novo.");
+    if (!res.naoLidos.isEmpty())
+        res.mensagem += QStringLiteral("\r\nA SEFAZ entregou documentos que não puderam ser lidos e não entraram na lista "
+                                       "(a próxima consulta não os traz de novo):\r\n") +
+                        res.naoLidos.join(QStringLiteral("\r\n"));
     return res;
 }
 

@@ -66,6 +66,7 @@ struct ResultadoConsultaCTe {
     QString ultimoNSU;     // as stored at the end
     int cStat = 0;         // of the last answer
     QString mensagem;      // what the window shows (the authority's reason on 656)
+    QStringList naoLidos;  // documents that could not be read ("NSU n (schema): reason"), told in mensagem
 };
 
 // Queries the distribution from the stored NSU (ULTIMONSU_CTE) with the company's CNPJ and state

@@ -640,6 +640,28 @@ TEST_F(GerenciaCTeTeste, CancelamentoPerdidoNaoSeDaPorNaoEnviadoPelaConsultaRecu
 
 namespace {
 
+// A document of an answer that cannot be read (damaged on the way, or not a CT-e the reader takes)
+// is not listed and the stored NSU goes past it: the query tells it by its NSU.
+TEST_F(GerenciaCTeTeste, ManifestacaoCTeDizODocumentoIlegivel)
+{
+    const QDate hoje(2026, 12, 10);
+    for (const char* sql : {"DELETE FROM manifesto_destinatario_cte", "DELETE FROM eventos_manifesto_destinatario_cte",
+                            "DELETE FROM ultimonsu_cte"})
+        transporttest::Executar(db, QString::fromLatin1(sql));
+    gerado(42);
+    ASSERT_EQ(gerencia->Transmitir(42).tipo, Tipo::Autorizado);
+    const QString danificado = aut->cte().publicarDocZip("procCTe_v4.00.xsd", QByteArray("\x1f\x8b\x08\x00 danificado").toBase64());
+    const QString ilegivel = aut->cte().publicar("procCTe_v4.00.xsd", "<cteProc versao=\"4.00\"><CTe/></cteProc>");
+    aut->cte().publicar("procCTe_v4.00.xsd", coluna(42, QStringLiteral("arquivo_transmitido")).toString().toUtf8());
+    const ResultadoConsultaCTe r =
+        ConsultarCTe(db, cte, 35, QStringLiteral("12.345.678/0001-95"), hoje, QDateTime(hoje, QTime(10, 0)));
+    EXPECT_EQ(r.novas, 1);
+    ASSERT_EQ(r.naoLidos.size(), 2) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("não puderam ser lidos"))) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("NSU ") + danificado.rightJustified(15, u'0'))) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("NSU ") + ilegivel.rightJustified(15, u'0'))) << r.mensagem.toStdString();
+}
+
 // The CT-e recipient's list: the distribution read from the stored NSU (an event-only page ends the
 // loop, 137 keeps the moment, 656 shown), a file imported once, and the taker's disagreement event.
 TEST_F(GerenciaCTeTeste, ManifestacaoDoDestinatarioCTe)
