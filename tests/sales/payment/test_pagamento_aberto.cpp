@@ -2464,6 +2464,82 @@ TEST_F(PagamentoTeste, DialogoDePagamentoPorTeclas)
     EXPECT_TRUE(textosPG(caixas).contains(QStringLiteral("Venda lançada com sucesso!")));
 }
 
+// An amount over what the sale's columns hold (a code scanned into a payment field), typed and
+// confirmed with Esc: the cashier is told which field to fix, the payment stays open on it and nothing
+// is posted; the amount fixed in the same field, Esc posts the sale. Two fields whose amounts each fit
+// but whose sum (the change) does not are refused as well, naming both.
+TEST_F(PagamentoTeste, ValorAcimaDoQueCabeNoPagamentoDizOCampo)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<const char*, const char*>> digitados;   // field, keys
+        const char* recusa;
+        const char* foco;       // the field the refusal leaves the focus in
+        const char* corrigido;  // typed there instead
+        const char* venda;      // total|cash|card posted after the fix
+    };
+    const Caso casos[] = {
+        {"cartão", {{"CARTAO", "9782136797766"}},
+         "Valor acima do permitido em \"Cartão\" (até 999.999.999.999,99) !", "CARTAO", "25", "25.00|0.00|25.00"},
+        {"dinheiro", {{"DINHEIRO", "1000000000000"}},
+         "Valor acima do permitido em \"Dinheiro\" (até 999.999.999.999,99) !", "DINHEIRO", "50", "25.00|50.00|0.00"},
+        {"soma", {{"DINHEIRO", "999999999999"}, {"CHEQUE_BOM", "999999999999"}},
+         "Os valores de \"Dinheiro\" e \"Cheque bom\" somam mais do que cabe em \"Troco\" (até 999.999.999.999,99) ! Corrija-os.",
+         "DINHEIRO", "0", "25.00|0.00|0.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        // the sales this case posts: those after the last one so far
+        const QString postadas = QStringLiteral(" FROM vendas1 WHERE numero > %1")
+                                     .arg(textoPG(QStringLiteral("SELECT COALESCE(max(numero), 0) FROM vendas1")));
+        platform::ScriptedMessageBox caixas;
+        QMainWindow principal;
+        const QPointer<TelaVenda::TFrmInclusaoVendas> t = telaNaArea(principal);
+        ASSERT_TRUE(t);
+        PagamentoVenda::LigarPagamento(*t);
+        QTRY_COMPARE(QApplication::focusWidget(), t->EditCodigoProduto());
+        QTest::keyClicks(t->EditCodigoProduto(), QStringLiteral("301"));
+        QTest::keyClick(t->EditCodigoProduto(), Qt::Key_Return);
+        ASSERT_EQ(t->Venda().Itens().size(), 1u);
+        bool ficouAberto = false;
+        QString focoDepois;
+        QString postadoNaRecusa;
+        QTimer::singleShot(0, [&] {
+            auto* d = pagamentoAberto();
+            if (!d) return;
+            for (const auto& [campo, teclas] : c.digitados) {
+                QLineEdit* e = d->Campo(QString::fromLatin1(campo));
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClicks(e, QString::fromLatin1(teclas));
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            ficouAberto = pagamentoAberto() == d;
+            postadoNaRecusa = textoPG(QStringLiteral("SELECT count(*)") + postadas);
+            if (QWidget* f = QApplication::focusWidget()) focoDepois = f->objectName();
+            if (auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                e->selectAll();
+                QTest::keyClicks(e, QString::fromLatin1(c.corrigido));
+                QTest::keyClick(e, Qt::Key_Escape);
+            }
+            // whatever is left open is closed, so that a fault fails here and does not hang
+            if (auto* aberto = pagamentoAberto()) aberto->done(QDialog::Rejected);
+        });
+        QTest::keyClick(t->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+        EXPECT_TRUE(ficouAberto);
+        EXPECT_EQ(postadoNaRecusa, QStringLiteral("0"));
+        ASSERT_FALSE(caixas.shown().empty());
+        EXPECT_EQ(caixas.shown().front().text, QString::fromUtf8(c.recusa)) << textosPG(caixas).join('|').toStdString();
+        EXPECT_EQ(focoDepois.toUpper(), QString::fromLatin1(c.foco));
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT COALESCE(string_agg(total || '|' || dinheiro || '|' || cartao, ','), '')") + postadas),
+                  QString::fromLatin1(c.venda));
+        if (t) {
+            t->Venda().LimparVenda();
+            t->close();
+        }
+    }
+}
+
 // "50" typed right behind Alt+P, before the payment window has the focus: the window system still
 // hands the keys to the main window; the payment takes them, 50,00 in cash, and Esc posts the sale,
 // which the screen's foot and the status bar then name. The quantity asked by a key takes the

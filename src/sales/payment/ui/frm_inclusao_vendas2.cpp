@@ -606,9 +606,48 @@ void TFrmInclusaoVendas2::MultiplasFormasClick()
     atualizar();
 }
 
+// An amount over twelve figures before the comma (a code scanned into a field) could never be
+// written, nor a change that the page's amounts summed would give: the server's refusal would come
+// back from the posting, the payment closed, instead of the field to fix.
+bool TFrmInclusaoVendas2::valoresCabem()
+{
+    std::vector<funcoes::EditorValor*> campos;
+    const bool pagos = pag_.pagina() != Pagina::Prazo || pag_.TemEntrada();
+    if (pagos)
+        for (const auto& [coluna, e] : camposDaPagina()) campos.push_back(e);
+    for (funcoes::EditorValor* e : {desconto_, descontoPorc_, juros_, jurosPorc_, comissao_, frete_}) campos.push_back(e);
+    for (funcoes::EditorValor* e : campos) {
+        if (!e->isVisibleTo(this) || !e->isEnabled() || e->isReadOnly() || e->Valido()) continue;
+        funcoes::Alerta(e->MensagemInvalido());
+        e->setFocus();
+        e->selectAll();
+        return false;
+    }
+    if (!pagos) return true;
+    Currency soma;
+    QStringList nomes;
+    funcoes::EditorValor* primeiro = nullptr;
+    for (const auto& [coluna, e] : camposDaPagina()) {
+        if (e->Valor().isZero()) continue;
+        soma = soma + e->Valor().abs();
+        nomes << u'"' + e->Rotulo() + u'"';
+        if (!primeiro) primeiro = e;
+    }
+    if (soma < Currency::fromInt(1'000'000'000'000)) return true;
+    const QString quais = nomes.size() > 1 ? nomes.mid(0, nomes.size() - 1).join(QStringLiteral(", ")) +
+                                                 QStringLiteral(" e ") + nomes.last()
+                                           : nomes.join(QString());
+    funcoes::Alerta(QStringLiteral("Os valores de %1 somam mais do que cabe em \"Troco\" (até 999.999.999.999,99) ! Corrija-os.")
+                        .arg(quais));
+    primeiro->setFocus();
+    primeiro->selectAll();
+    return false;
+}
+
 void TFrmInclusaoVendas2::ConfirmarClick()
 {
     if (!confirmar_->isEnabled()) return;
+    if (!valoresCabem()) return;
     lerCampos();
     confirmar_->setEnabled(false);
     retornar_->setEnabled(false);

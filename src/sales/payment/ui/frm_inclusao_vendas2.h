@@ -111,6 +111,9 @@ private:
     ControlesVale criarValeCompra(QWidget* pai, QFormLayout* f, const QString& nomeValor, const QString& nomeCaixa);
     void cartaoAlterado();
     const std::vector<std::pair<QString, funcoes::EditorValor*>>& camposDaPagina() const;
+    // Every amount typed, and the amounts of the page summed, within what the sale's columns hold;
+    // else the cashier is told which field to fix and it takes the focus.
+    bool valoresCabem();
 
     PagamentoAberto& pag_;
     QTabWidget* paginas_ = nullptr;
