@@ -1,5 +1,7 @@
 #include "shell/consulta_sql.h"
 
+#include "shell/funcoes_sql.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -38,8 +40,12 @@ ConsultaSQL::Resultado ConsultaSQL::executar(const QString& texto, const QString
         return r;
     }
     QSqlDatabase db = conexao();
+    // (closed at start-up when the server was away, or after the connection fell: made again here)
     if (!db.isOpen() && !db.open()) {
-        r.erro = db.lastError().text();
+        r.erro = QStringLiteral("Não foi possível conectar ao banco de dados e o comando não foi executado. Confira se o "
+                                "servidor está no ar e tecle F5 para tentar de novo.\r\rDetalhe técnico: %1")
+                     .arg(db.lastError().text().trimmed())
+                     .replace(u'\r', u'\n');
         return r;
     }
     if (log)
@@ -49,6 +55,20 @@ ConsultaSQL::Resultado ConsultaSQL::executar(const QString& texto, const QString
     if (!q.exec(sql)) {
         const QSqlError e = q.lastError();
         r.erro = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        try {
+            EDatabaseError::Lancar(e);
+        } catch (const EDatabaseError& b) {
+            if (b.IsConnectionLost()) {
+                // The next statement opens a new connection; whether this one ran before the
+                // connection fell is not known (an update may have been committed).
+                q = QSqlQuery();
+                db.close();
+                r.erro = funcoes::MensagemErroUsuario(b) +
+                         QStringLiteral("\r\rA conexão será refeita no próximo comando (F5). Confira se este "
+                                        "comando foi executado antes de repeti-lo.");
+                r.erro.replace(u'\r', u'\n');
+            }
+        }
         return r;
     }
     r.ok = true;

@@ -92,6 +92,31 @@ TEST(ConsultaSQL, JanelaMostraLinhasOuAResposta)
     EXPECT_TRUE(j.respostas->toPlainText().contains(QStringLiteral("SELEC"))) << j.respostas->toPlainText().toStdString();
 }
 
+// The server ended the console's session (a restart, an administrator): the console says so in
+// Portuguese and the next F5 runs on a new connection, in the window as it stands.
+TEST(ConsultaSQL, ConexaoQueCaiuEDitaEFeitaDeNovo)
+{
+    QSqlDatabase db = programa();
+    TFrmSQL j(db);
+    const QVariant pid = valorNoBanco(j.consulta().conexao(), QStringLiteral("SELECT pg_backend_pid()"));
+    ASSERT_TRUE(pid.isValid());
+    valorNoBanco(db, QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid.toInt()));
+
+    j.codigo->setPlainText(QStringLiteral("SELECT 41 AS n"));
+    j.executar();
+    EXPECT_EQ(j.abas->tabText(j.abas->currentIndex()), QStringLiteral("Resposta"));
+    const QString dito = j.respostas->toPlainText();
+    EXPECT_TRUE(dito.startsWith(QStringLiteral("A conexão com o banco de dados foi perdida."))) << dito.toStdString();
+    EXPECT_TRUE(dito.contains(QStringLiteral("refeita no próximo comando"))) << dito.toStdString();
+
+    j.codigo->setPlainText(QStringLiteral("SELECT 42 AS n"));
+    j.executar();
+    EXPECT_EQ(j.abas->currentIndex(), 0) << j.respostas->toPlainText().toStdString();
+    ASSERT_EQ(j.tabela->proxy()->rowCount(), 1);
+    EXPECT_EQ(j.consulta().modelo()->data(j.consulta().modelo()->index(0, 0)).toInt(), 42);
+    EXPECT_NE(valorNoBanco(j.consulta().conexao(), QStringLiteral("SELECT pg_backend_pid()")), pid);
+}
+
 // ---- sequence repair ----
 
 struct Seq {
