@@ -790,6 +790,38 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $f$
     SELECT CASE WHEN p_tipo = 'P' THEN 'PerfilDeUsuarios' ELSE 'CadastroDeUsurios' END
 $f$;
 
+-- Users with full access (privileged, active, not expired): while one is left someone can manage the
+-- users and their rights. A change of users locks them first (a station changing one of them is
+-- waited for, and what it committed is seen), and is refused if it leaves none where there was one;
+-- so two stations can never each take away one of the last two.
+CREATE OR REPLACE FUNCTION public.qvr_acesso_travar_acesso_total() RETURNS integer
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    n integer;
+BEGIN
+    SELECT count(*) INTO n FROM (
+        SELECT 1 FROM public.uctabusers x
+        WHERE x.uctyperec = 'U' AND coalesce(x.ucprivileged, false) AND coalesce(x.ucinative, 0) = 0
+          AND (x.ucuserexpired IS NULL OR x.ucuserexpired >= current_date)
+        ORDER BY x.uciduser FOR UPDATE) s;
+    RETURN n;
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION public.qvr_acesso_conferir_acesso_total(p_antes integer, p_login text) RETURNS void
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog, pg_temp AS $f$
+BEGIN
+    IF coalesce(p_antes, 0) > 0 AND NOT EXISTS (
+           SELECT 1 FROM public.uctabusers x
+           WHERE x.uctyperec = 'U' AND coalesce(x.ucprivileged, false) AND coalesce(x.ucinative, 0) = 0
+             AND (x.ucuserexpired IS NULL OR x.ucuserexpired >= current_date)) THEN
+        RAISE EXCEPTION 'O usuário % é o último usuário com acesso total (Privilegiado e ativo): sem ele ninguém mais '
+                        'poderia cadastrar usuários nem dar direitos. Marque outro usuário como Privilegiado antes de '
+                        'desativar, excluir ou tirar o acesso total deste.', coalesce(p_login, '') USING ERRCODE = 'QV003';
+    END IF;
+END
+$f$;
+
 CREATE OR REPLACE FUNCTION public.qvr_acesso_salvar_usuario(
     p_sessao text, p_modulo text, p_id integer, p_nome text, p_login text, p_email text, p_privilegiado boolean,
     p_tipo text, p_perfil integer, p_troca text, p_expira date, p_dias integer, p_inativo integer) RETURNS integer
@@ -797,6 +829,7 @@ LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 DECLARE
     antigo text;
     id integer := p_id;
+    acesso_total integer;
 BEGIN
     PERFORM public.qvr_acesso_ator(p_sessao, p_modulo, public.qvr_acesso_janela(p_tipo));
     IF coalesce(p_id, 0) = 0 THEN
@@ -806,6 +839,7 @@ BEGIN
         RETURNING uciduser INTO id;
         RETURN id;
     END IF;
+    acesso_total := public.qvr_acesso_travar_acesso_total();
     SELECT u.uctyperec INTO antigo FROM public.uctabusers u WHERE u.uciduser = p_id FOR UPDATE;
     IF antigo IS DISTINCT FROM p_tipo THEN
         PERFORM public.qvr_acesso_ator(p_sessao, p_modulo, public.qvr_acesso_janela(antigo));
@@ -814,6 +848,7 @@ BEGIN
            uctyperec = p_tipo, ucprofile = p_perfil, ucpassexpired = p_troca, ucuserexpired = p_expira,
            ucuserdayssun = p_dias, ucinative = p_inativo
     WHERE uciduser = p_id;
+    PERFORM public.qvr_acesso_conferir_acesso_total(acesso_total, p_login);
     RETURN id;
 END
 $f$;
@@ -847,14 +882,20 @@ $f$;
 
 CREATE OR REPLACE FUNCTION public.qvr_acesso_excluir_usuario(p_sessao text, p_modulo text, p_id integer) RETURNS void
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
+DECLARE
+    acesso_total integer;
+    login text;
 BEGIN
     PERFORM public.qvr_acesso_ator(p_sessao, p_modulo,
                                    public.qvr_acesso_janela((SELECT u.uctyperec FROM public.uctabusers u WHERE u.uciduser = p_id)));
+    acesso_total := public.qvr_acesso_travar_acesso_total();
+    SELECT u.uclogin INTO login FROM public.uctabusers u WHERE u.uciduser = p_id;
     DELETE FROM public.uctabrights WHERE uciduser = p_id;
     DELETE FROM public.uctabsessoes WHERE uciduser = p_id;
     DELETE FROM public.uctabsenhas WHERE uciduser = p_id;
     DELETE FROM public.uctabtentativas WHERE uciduser = p_id;
     DELETE FROM public.uctabusers WHERE uciduser = p_id;
+    PERFORM public.qvr_acesso_conferir_acesso_total(acesso_total, login);
 END
 $f$;
 
@@ -1236,7 +1277,8 @@ ALTER ROLE :"dono" SET search_path = public, pg_temp;
 SELECT format('ALTER FUNCTION %s OWNER TO %I', p.oid::regprocedure, :'dono'),
        format('REVOKE ALL ON FUNCTION %s FROM PUBLIC, %I', p.oid::regprocedure, :'papel'),
        CASE WHEN p.proname NOT IN ('qvr_acesso_ator', 'qvr_acesso_janela', 'qvr_acesso_senha_confere',
-                                   'qvr_acesso_guardar_senha')
+                                   'qvr_acesso_guardar_senha', 'qvr_acesso_travar_acesso_total',
+                                   'qvr_acesso_conferir_acesso_total')
                  -- what reads and writes the count of wrong passwords (the stations read it by qvr_acesso_tentativas)
                  AND p.proname NOT LIKE 'qvr\_acesso\_tentativas\_%'
             THEN format('GRANT EXECUTE ON FUNCTION %s TO %I', p.oid::regprocedure, :'papel') END

@@ -46,6 +46,52 @@ bool tabelaExiste(QSqlDatabase db, const QString& nome)
     return q.next();
 }
 
+// Users with full access (privileged, active, not expired): while one is left someone can manage the
+// users and their rights. A change of users locks them first, so a station changing one of them is
+// waited for and what it committed is seen, and is refused if it leaves none where there was one:
+// two stations never each take away one of the last two. (On a protected database the security
+// functions do the same.)
+const QString kAcessoTotal = QStringLiteral(
+    "x.UCTypeRec = 'U' AND coalesce(x.UCPrivileged, FALSE) AND coalesce(x.UCInative, 0) = 0 AND (x.UCUserExpired IS "
+    "NULL OR x.UCUserExpired >= current_date)");
+
+QString mensagemUltimoAcessoTotal(const QString& login)
+{
+    return QStringLiteral("O usuário %1 é o último usuário com acesso total (Privilegiado e ativo): sem ele ninguém mais "
+                          "poderia cadastrar usuários nem dar direitos. Marque outro usuário como Privilegiado antes de "
+                          "desativar, excluir ou tirar o acesso total deste.")
+        .arg(login);
+}
+
+// The refusal of the security functions is the user's text as it stands.
+[[noreturn]] void relancarAcessoTotal(const EDatabaseError& e)
+{
+    if (e.SqlState() == QLatin1String("QV003")) throw EDatabaseError(e.Message());
+    throw;
+}
+
+// `escrever` in a transaction of its own on db, refused (nothing written) when it leaves no user with
+// full access where there was one.
+void comAcessoTotalConferido(QSqlDatabase db, const QString& login, const std::function<void()>& escrever)
+{
+    if (!db.transaction()) EDatabaseError::Lancar(db.lastError());
+    try {
+        QSqlQuery q(db);
+        // (the server's administrator, who repairs the users when no one else can, is not held to it)
+        executar(q, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM UCTabUsers x WHERE %1 ORDER BY x.UCIdUser FOR "
+                                   "UPDATE) s, pg_roles r WHERE r.rolname = current_user AND NOT r.rolsuper")
+                        .arg(kAcessoTotal));
+        const int antes = q.next() ? q.value(0).toInt() : 0;
+        escrever();
+        executar(q, QStringLiteral("SELECT EXISTS (SELECT 1 FROM UCTabUsers x WHERE %1)").arg(kAcessoTotal));
+        if (antes > 0 && !(q.next() && q.value(0).toBool())) throw EDatabaseError(mensagemUltimoAcessoTotal(login));
+        if (!db.commit()) EDatabaseError::Lancar(db.lastError());
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
 // (never the password's hash: on a protected database only the security functions read it)
 const QString kColunas = QStringLiteral(
     "UCIdUser, UCUserName, UCLogin, NULL, UCEmail, UCPrivileged, UCTypeRec, UCProfile, UCPASSEXPIRED, "
@@ -229,12 +275,16 @@ int ControleAcesso::SalvarUsuario(const UsuarioAcesso& u)
         p2.emplace_back(QStringLiteral(":sessao"), sessaoBanco_);
         p2.emplace_back(QStringLiteral(":modulo"), aplicacao_);
         p2.emplace_back(QStringLiteral(":id"), u.id);
-        return valorApartado(db_,
-                             QStringLiteral("SELECT qvr_acesso_salvar_usuario(:sessao, :modulo, :id, :nome, :login, :email, "
-                                            ":priv, :tipo, :perfil, :troca, :expira, :dias, :inativo)"),
-                             p2)
-            .value_or(QString())
-            .toInt();
+        try {
+            return valorApartado(db_,
+                                 QStringLiteral("SELECT qvr_acesso_salvar_usuario(:sessao, :modulo, :id, :nome, :login, "
+                                                ":email, :priv, :tipo, :perfil, :troca, :expira, :dias, :inativo)"),
+                                 p2)
+                .value_or(QString())
+                .toInt();
+        } catch (const EDatabaseError& e) {
+            relancarAcessoTotal(e);
+        }
     }
     if (u.id == 0) {
         executar(q,
@@ -248,11 +298,13 @@ int ControleAcesso::SalvarUsuario(const UsuarioAcesso& u)
     }
     auto p2 = p;
     p2.emplace_back(QStringLiteral(":id"), u.id);
-    executar(q,
-             QStringLiteral("UPDATE UCTabUsers SET UCUserName = :nome, UCLogin = :login, UCEmail = :email, UCPrivileged "
-                            "= :priv, UCTypeRec = :tipo, UCProfile = :perfil, UCPASSEXPIRED = :troca, UCUserExpired = "
-                            ":expira, UCUserDaysSun = :dias, UCInative = :inativo WHERE UCIdUser = :id"),
-             p2);
+    comAcessoTotalConferido(db_, u.login.trimmed(), [&] {
+        executar(q,
+                 QStringLiteral("UPDATE UCTabUsers SET UCUserName = :nome, UCLogin = :login, UCEmail = :email, "
+                                "UCPrivileged = :priv, UCTypeRec = :tipo, UCProfile = :perfil, UCPASSEXPIRED = :troca, "
+                                "UCUserExpired = :expira, UCUserDaysSun = :dias, UCInative = :inativo WHERE UCIdUser = :id"),
+                 p2);
+    });
     return u.id;
 }
 
@@ -289,12 +341,19 @@ void ControleAcesso::ExcluirUsuario(int id)
 {
     QSqlQuery q(db_);
     if (protegido()) {
-        valorApartado(db_, QStringLiteral("SELECT qvr_acesso_excluir_usuario(:sessao, :modulo, :id)"),
-                      {{":sessao", sessaoBanco_}, {":modulo", aplicacao_}, {":id", id}});
+        try {
+            valorApartado(db_, QStringLiteral("SELECT qvr_acesso_excluir_usuario(:sessao, :modulo, :id)"),
+                          {{":sessao", sessaoBanco_}, {":modulo", aplicacao_}, {":id", id}});
+        } catch (const EDatabaseError& e) {
+            relancarAcessoTotal(e);
+        }
         return;
     }
-    executar(q, QStringLiteral("DELETE FROM UCTabRights WHERE UCIdUser = :id"), {{":id", id}});
-    executar(q, QStringLiteral("DELETE FROM UCTabUsers WHERE UCIdUser = :id"), {{":id", id}});
+    const auto u = Usuario(id);
+    comAcessoTotalConferido(db_, u ? u->login : QString(), [&] {
+        executar(q, QStringLiteral("DELETE FROM UCTabRights WHERE UCIdUser = :id"), {{":id", id}});
+        executar(q, QStringLiteral("DELETE FROM UCTabUsers WHERE UCIdUser = :id"), {{":id", id}});
+    });
 }
 
 QStringList ControleAcesso::Direitos(int id) const

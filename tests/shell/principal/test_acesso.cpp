@@ -9,6 +9,7 @@
 #include "platform/acesso/senhas.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -559,6 +561,117 @@ TEST(DireitosDosUsuarios, SoPelasFuncoesComODireitoDaJanela)
     EXPECT_FALSE(uc.Usuario(idNovo).has_value());
     EXPECT_EQ(uc.Direitos(idPerfil), QStringList{QStringLiteral("EstornarVenda")});
     adm.Logoff();
+}
+
+// The last user with full access (privileged and active) is the one who can still manage users: he is
+// not switched off, deleted, ended or made non-privileged, by himself nor from two stations at once,
+// each taking away one of the last two; while another is left, any of these goes through.
+TEST(DireitosDosUsuarios, UltimoComAcessoTotalNaoSaiNemEmDuasEstacoes)
+{
+    ControleAcesso& uc = controle();
+    QSqlDatabase admin = qvrtest::ConexaoAdministrador(apoio::db());
+    // the other tests' privileged users are set aside until the end
+    QSqlQuery fora(admin);
+    ASSERT_TRUE(fora.exec(QStringLiteral("UPDATE uctabusers SET ucprivileged = false WHERE ucprivileged AND uctyperec = "
+                                         "'U' RETURNING uciduser")))
+        << fora.lastError().text().toStdString();
+    QStringList postos;
+    while (fora.next()) postos << fora.value(0).toString();
+    struct Volta {
+        QSqlDatabase admin;
+        QStringList ids;
+        ~Volta()
+        {
+            if (!ids.isEmpty())
+                QSqlQuery(admin).exec(QStringLiteral("UPDATE uctabusers SET ucprivileged = true WHERE uciduser IN (%1)")
+                                          .arg(ids.join(u',')));
+        }
+    } volta{admin, postos};
+
+    const int dono1 = criarUsuario(QStringLiteral("dono1_total"), QStringLiteral("senha-dono1"), true);
+    const int dono2 = criarUsuario(QStringLiteral("dono2_total"), QStringLiteral("senha-dono2"), true);
+    ControleAcesso a(apoio::db());
+    ASSERT_EQ(a.Entrar(QStringLiteral("dono1_total"), QStringLiteral("senha-dono1")), ResultadoLogin::Aceito);
+    // another one left: the second is made non-privileged
+    platform::UsuarioAcesso u2 = *uc.Usuario(dono2);
+    u2.privilegiado = false;
+    a.SalvarUsuario(u2);
+    EXPECT_FALSE(uc.Usuario(dono2)->privilegiado);
+
+    const QString ultimo = QStringLiteral("O usuário dono1_total é o último usuário com acesso total");
+    struct Caso {
+        const char* nome;
+        std::function<void()> acao;
+    };
+    const Caso casos[] = {
+        {"sem Privilegiado", [&] { auto u = *uc.Usuario(dono1); u.privilegiado = false; a.SalvarUsuario(u); }},
+        {"inativo", [&] { auto u = *uc.Usuario(dono1); u.inativo = true; a.SalvarUsuario(u); }},
+        {"conta vencida", [&] { auto u = *uc.Usuario(dono1); u.expiraEm = QDate::currentDate().addDays(-1); a.SalvarUsuario(u); }},
+        {"excluído", [&] { a.ExcluirUsuario(dono1); }},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        QString dito;
+        try {
+            k.acao();
+        } catch (const std::exception& e) {
+            dito = funcoes::MensagemErroUsuario(e);
+        }
+        EXPECT_TRUE(dito.startsWith(ultimo)) << dito.toStdString();
+        EXPECT_FALSE(dito.contains(QStringLiteral("Detalhe"))) << dito.toStdString();
+        const auto u = uc.Usuario(dono1);
+        ASSERT_TRUE(u.has_value());
+        EXPECT_TRUE(u->privilegiado && !u->inativo && !u->expiraEm.isValid());
+    }
+
+    // Two stations, each logged in as one of the last two, each taking away the other's full access:
+    // the second waits for the first and is refused.
+    u2.privilegiado = true;
+    ASSERT_NO_THROW(a.SalvarUsuario(u2));
+    ASSERT_TRUE(apoio::db().transaction());
+    platform::UsuarioAcesso u1 = *uc.Usuario(dono1);
+    u2.privilegiado = false;
+    a.SalvarUsuario(u2);
+    std::atomic<bool> fim = false;
+    QString ditoB;
+    bool gravouB = false;
+    std::thread estacaoB([&] {
+        {
+            QSqlDatabase db = qvrtest::openConnection(QStringLiteral("estacao_total"));
+            ControleAcesso b(db);
+            if (b.Entrar(QStringLiteral("dono2_total"), QStringLiteral("senha-dono2")) == ResultadoLogin::Aceito) {
+                u1.inativo = true;
+                try {
+                    b.SalvarUsuario(u1);
+                    gravouB = true;
+                } catch (const std::exception& e) {
+                    ditoB = funcoes::MensagemErroUsuario(e);
+                }
+                b.Logoff();
+            } else {
+                ditoB = QStringLiteral("(não entrou)");
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("estacao_total"));
+        fim = true;
+    });
+    bool esperou = false;
+    for (int i = 0; i < 1000 && !esperou && !fim; ++i) {
+        QSqlQuery q(admin);
+        q.exec(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = "
+                              "'Lock' AND strpos(query, 'qvr_acesso_salvar_usuario') > 0"));
+        if (q.next()) esperou = true;
+        else QThread::msleep(10);
+    }
+    EXPECT_TRUE(apoio::db().commit());
+    estacaoB.join();
+    EXPECT_TRUE(esperou) << "the second station did not wait for the first";
+    EXPECT_FALSE(gravouB);
+    EXPECT_TRUE(ditoB.startsWith(ultimo)) << ditoB.toStdString();
+    EXPECT_TRUE(uc.Usuario(dono1)->privilegiado && !uc.Usuario(dono1)->inativo);
+    EXPECT_FALSE(uc.Usuario(dono2)->privilegiado);
+    a.Logoff();
 }
 
 // The cashier again: the password hashes and the sessions are the owner's alone, the count of wrong
