@@ -87,6 +87,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <iostream>
 #include <functional>
 #include <memory>
@@ -293,6 +295,16 @@ TEST_F(PagamentoTeste, PaginaAVista)
         {"0", "110", false, "Pagamento no cartão não pode conter troco!", ""},
         {"80", "0", false, "Venda A Vista não Pode Deixar Débito !", ""},
         {"100", "0", true, "", "100.00|0.00|0.00"},
+        // each amount fits its column, the change they leave does not: refused naming them, nothing written
+        {"810222316963", "744814701922", false,
+         "Os valores de \"Dinheiro\" e \"Cartão\" passam do total mais do que cabe em \"Troco\" (até "
+         "999.999.999.999,99) ! Corrija-os.",
+         ""},
+        {"999999999999.99", "100.01", false,
+         "Os valores de \"Dinheiro\" e \"Cartão\" passam do total mais do que cabe em \"Troco\" (até "
+         "999.999.999.999,99) ! Corrija-os.",
+         ""},
+        {"999999999999.99", "0", true, "", "999999999999.99|0.00|999999999899.99"},
     };
     for (const Caso& c : casos) {
         platform::ScriptedMessageBox caixas;
@@ -323,7 +335,8 @@ TEST_F(PagamentoTeste, PaginaAVista)
                                   "DELETE FROM receber"),
                    bancoPG());
     }
-    EXPECT_EQ(gavetas, 2);
+    // the drawer opens once for each sale posted
+    EXPECT_EQ(gavetas, std::count_if(std::begin(casos), std::end(casos), [](const Caso& c) { return c.lancado; }));
 }
 
 TEST_F(PagamentoTeste, PaginaAPrazo)
