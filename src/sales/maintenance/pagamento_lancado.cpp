@@ -334,6 +334,7 @@ QString PagamentoLancado::Confirmar(const std::function<bool(const QString&)>& p
         }
         if (pagos_.chequePre > Currency() && quantidadeCheques_ == 0) return Pl("Selecione o Parcelamento do cheque!");
         if (t.troco.roundABNT(2).isNegative()) return Pl("Venda A Vista não Pode Deixar Débito !");
+        if (const QString acima = RecusaTrocoAcimaDoMaior(pagos_, t); !acima.isEmpty()) return acima;
     }
     if (obrigaCadastroCheque_)
         for (const ChequePagamento& c : cheques_)

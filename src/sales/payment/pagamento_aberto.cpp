@@ -734,26 +734,9 @@ bool PagamentoAberto::Confirmar(CampoPagamento* campo)
             venda_.DefinirModoFiscal(QStringLiteral("S"));
     }
     const Troco t = TrocoAtual();
-    // The change is written in a money column of twelve figures before the comma: amounts each of
-    // which fits (a code scanned into two of them) can pay that much past the total, and the
-    // server's overflow would reach the cashier raw after the sale was half posted.
-    if (t.troco >= Currency::fromInt(1'000'000'000'000)) {
-        const std::pair<Currency, const char*> campos[] = {
-            {pagos_.dinheiro, "Dinheiro"},     {pagos_.cartao, "Cartão"},        {pagos_.ticket, "PIX"},
-            {pagos_.chequeBom, "Cheque bom"}, {pagos_.chequePre, "Cheque pré"}, {pagos_.outros, "Outros"},
-            {pagos_.valeCompra, "Vale Compra"}};
-        QStringList nomes;
-        for (const auto& [valor, rotulo] : campos)
-            if (!valor.isZero()) nomes << u'"' + QString::fromUtf8(rotulo) + u'"';
-        const QString quais = nomes.size() > 1 ? nomes.mid(0, nomes.size() - 1).join(QStringLiteral(", ")) +
-                                                     QStringLiteral(" e ") + nomes.last()
-                                               : nomes.join(QString());
-        return recusa(QStringLiteral("Os valores de %1 passam do total mais do que cabe em \"Troco\" (até "
-                                     "999.999.999.999,99) ! Corrija-os.")
-                          .arg(quais),
-                      pagos_.dinheiro.isZero() && !pagos_.cartao.isZero() ? CampoPagamento::Cartao
-                                                                           : CampoPagamento::Dinheiro);
-    }
+    if (const QString acima = RecusaTrocoAcimaDoMaior(pagos_, t); !acima.isEmpty())
+        return recusa(acima, pagos_.dinheiro.isZero() && !pagos_.cartao.isZero() ? CampoPagamento::Cartao
+                                                                                 : CampoPagamento::Dinheiro);
     const bool soCartao = pagos_.dinheiro.isZero() && pagos_.chequeBom.isZero() && pagos_.chequePre.isZero() &&
                           pagos_.outros.isZero() && pagos_.ticket.isZero();
     if (pagina_ == Pagina::Prazo) {

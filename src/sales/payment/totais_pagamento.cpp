@@ -3,6 +3,8 @@
 #include "sales/screen/fracao.h"
 #include "sales/screen/totais_venda.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <climits>
 #include <set>
@@ -134,6 +136,24 @@ StatusFormas StatusDasFormas(const Troco& t)
     const bool debito = rotulo == QStringLiteral("Débito"), troco = rotulo == QLatin1String("Troco");
     if (!(valor > Currency()) || (!debito && !troco)) return {QStringLiteral("SEM DÉBITOS"), CorStatus::Verde};
     return {rotulo + QStringLiteral(" R$ ") + valor.toStringBR(2, true), debito ? CorStatus::Vermelho : CorStatus::Azul};
+}
+
+QString RecusaTrocoAcimaDoMaior(const Pagos& pagos, const Troco& t)
+{
+    if (t.troco < Currency::fromInt(1'000'000'000'000)) return {};
+    const std::pair<Currency, const char*> campos[] = {
+        {pagos.dinheiro, "Dinheiro"},     {pagos.cartao, "Cartão"},        {pagos.ticket, "PIX"},
+        {pagos.chequeBom, "Cheque bom"}, {pagos.chequePre, "Cheque pré"}, {pagos.outros, "Outros"},
+        {pagos.valeCompra, "Vale Compra"}};
+    QStringList nomes;
+    for (const auto& [valor, rotulo] : campos)
+        if (!valor.isZero()) nomes << u'"' + QString::fromUtf8(rotulo) + u'"';
+    const QString quais = nomes.size() > 1 ? nomes.mid(0, nomes.size() - 1).join(QStringLiteral(", ")) +
+                                                 QStringLiteral(" e ") + nomes.last()
+                                           : nomes.join(QString());
+    return QStringLiteral("Os valores de %1 passam do total mais do que cabe em \"Troco\" (até 999.999.999.999,99) ! "
+                          "Corrija-os.")
+        .arg(quais);
 }
 
 Troco CalculaTroco(const Pagos& pagos, bool usarValeCompra, Currency devido)

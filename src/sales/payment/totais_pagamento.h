@@ -71,6 +71,10 @@ struct Troco {
 };
 // Change of the cash page (due: the total) or of the entry (due: the entry instalment).
 Troco CalculaTroco(const Pagos& pagos, bool usarValeCompra, Currency devido);
+// The change is written in a money column of twelve figures before the comma: amounts each of which
+// fits (a code scanned into two of them) can pay that much past the total, and the server's overflow
+// would reach the cashier raw. The refusal naming the fields that hold amounts; empty when it fits.
+QString RecusaTrocoAcimaDoMaior(const Pagos& pagos, const Troco& t);
 
 struct Entrada {
     std::optional<Currency> outros;  // set and read-only while a cashback balance is used

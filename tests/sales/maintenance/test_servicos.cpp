@@ -591,6 +591,19 @@ TEST_F(ServicosVenda, PagamentoDeVendaNaoLancada)
     const int m = venda("V", "N", {"50"}, QDate(2026, 5, 10), "100");
     auto c = PagamentoLancado::Abrir(bancoSrv(), m, 1);
     ASSERT_TRUE(c);
+    // amounts each under a trillion whose change past the total is not: refused naming them, nothing written
+    c->DefinirValor(ts("DINHEIRO"), Currency::fromString(ts("999999999999.99")));
+    c->DefinirValor(ts("TICKET"), Currency::fromString(ts("100.01")));
+    EXPECT_EQ(c->Confirmar([](const QString&) { return true; }),
+              ts("Os valores de \"Dinheiro\" e \"PIX\" passam do total mais do que cabe em \"Troco\" (até "
+                 "999.999.999.999,99) ! Corrija-os."));
+    EXPECT_EQ(valSrv(ts("SELECT (COALESCE(dinheiro, 0) = 0 AND COALESCE(ticket, 0) = 0 AND COALESCE(troco, 0) = 0)::text FROM vendas1 "
+                        "WHERE numero = :n"),
+                     {{ts(":n"), m}})
+                  .toString(),
+              ts("true"));
+    c->DefinirValor(ts("DINHEIRO"), Currency());
+    c->DefinirValor(ts("TICKET"), Currency());
     c->DefinirValor(ts("CHEQUE_PRE"), Currency::fromInt(100));
     EXPECT_EQ(c->Confirmar([](const QString&) { return true; }), ts("Selecione o Parcelamento do cheque!"));
     c->DefinirQuantidadeCheques(3);
