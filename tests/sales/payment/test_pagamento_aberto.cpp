@@ -3409,6 +3409,40 @@ TEST_F(PagamentoTeste, MultiplasFormasDePagamento)
               QStringLiteral("1:1:60.00 3:3:40.00"));
 }
 
+// An amount above what a money column holds typed into a payment field (a code scanned into it):
+// Enter names the field and its limit and keeps the focus there; the amount never reaches the
+// payment, whose sums and cheque shares it would carry past the money type.
+TEST_F(PagamentoTeste, ValorAcimaDoPermitidoNoDialogoNaoEntra)
+{
+    platform::ScriptedMessageBox caixas;
+    abrir();
+    PagamentoAberto p(*venda);
+    PagamentoVenda::TFrmInclusaoVendas2 d(p);
+    ASSERT_TRUE(ativar(&d));
+    const std::pair<const char*, const char*> campos[] = {
+        {"DINHEIRO", "Dinheiro"}, {"CARTAO", "Cartão"}, {"CHEQUE_PRE", "Cheque pré"}};
+    for (const auto& [coluna, rotulo] : campos) {
+        SCOPED_TRACE(coluna);
+        funcoes::EditorValor* e = d.Campo(QString::fromLatin1(coluna));
+        ASSERT_NE(e, nullptr);
+        e->setFocus();
+        QTest::keyClicks(e, QStringLiteral("894087828993771"));
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(textosPG(caixas),
+                  QStringList{QStringLiteral("Valor acima do permitido em \"%1\" (até 999.999.999.999,99) !")
+                                  .arg(QString::fromUtf8(rotulo))});
+        EXPECT_EQ(p.Valor(QString::fromLatin1(coluna)), Currency());
+        EXPECT_EQ(QApplication::focusWidget(), e);
+        caixas.clear();
+        // an amount it holds is taken as ever
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("10"));
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_EQ(p.Valor(QString::fromLatin1(coluna)), MP("10"));
+        EXPECT_TRUE(caixas.shown().empty());
+    }
+}
+
 // A pre-dated cheque's value typed over its cell: the others share the rest. Enter on a cheque then
 // opens its holder, and what the cashier types right behind the key is the holder's: the
 // clearing-house code, then Esc, which closes it keeping the code (its questions on the customer's

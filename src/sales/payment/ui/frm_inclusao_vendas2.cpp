@@ -475,11 +475,21 @@ funcoes::EditorValor* TFrmInclusaoVendas2::Campo(const QString& coluna) const
     return nullptr;
 }
 
-void TFrmInclusaoVendas2::lerCampos()
+bool TFrmInclusaoVendas2::lerCampos()
 {
-    if (pag_.pagina() == Pagina::Prazo && !pag_.TemEntrada()) return;
-    for (auto& [coluna, e] : camposDaPagina())
+    if (pag_.pagina() == Pagina::Prazo && !pag_.TemEntrada()) return true;
+    // an amount above what a column holds (a code scanned into the field) never reaches the payment:
+    // its sums and the cheques' shares would carry it past the money type
+    bool validos = true;
+    for (auto& [coluna, e] : camposDaPagina()) {
+        if (!e->Valido()) {
+            if (validos) funcoes::ConferirValores({e});
+            validos = false;
+            continue;
+        }
         if (pag_.Valor(coluna) != e->Valor()) pag_.DefinirValor(coluna, e->Valor());
+    }
+    return validos;
 }
 
 void TFrmInclusaoVendas2::atualizar()
@@ -648,7 +658,7 @@ void TFrmInclusaoVendas2::ConfirmarClick()
 {
     if (!confirmar_->isEnabled()) return;
     if (!valoresCabem()) return;
-    lerCampos();
+    if (!lerCampos()) return;
     confirmar_->setEnabled(false);
     retornar_->setEnabled(false);
     confirmar_->setText(QStringLiteral("Aguarde..."));
@@ -750,9 +760,11 @@ bool TFrmInclusaoVendas2::eventFilter(QObject* o, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (auto* ed = qobject_cast<funcoes::EditorValor*>(o)) {
-                lerCampos();
+                const bool lidos = lerCampos();
                 atualizar();
                 (void)ed;
+                // the field named stays in front, its text selected for the amount typed again
+                if (!lidos) return true;
             }
             keyPressEvent(k);
             return true;

@@ -106,7 +106,8 @@ private:
     QHBoxLayout* montarBotoes();
     void ligarTotais();
     void atualizar();
-    void lerCampos();
+    // false, with the field's message, when one holds more than a money column does (it is not read)
+    bool lerCampos();
     ControlesCartao criarCartao(QWidget* pai, QFormLayout* f, const QString& sufixo);
     ControlesVale criarValeCompra(QWidget* pai, QFormLayout* f, const QString& nomeValor, const QString& nomeCaixa);
     void cartaoAlterado();
