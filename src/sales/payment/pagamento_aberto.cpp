@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include <map>
+#include <utility>
 
 namespace PagamentoVenda {
 
@@ -724,6 +725,32 @@ bool PagamentoAberto::Confirmar(CampoPagamento* campo)
     if (cab.codigoCliente <= 0) return recusa(TelaVenda::kClienteNaoInformado, CampoPagamento::Nenhum);
     if (cab.codigoVendedor <= 0 && !venda_.VendedorDispensado())
         return recusa(TelaVenda::kVendedorNaoInformado, CampoPagamento::Nenhum);
+    // What the posting writes fits the money columns (twelve figures before the comma): a surcharge
+    // or discount rate typed as an amount, or a code scanned into a payment field, made a figure the
+    // server refused in the middle of the posting, the clerk reading its overflow error.
+    {
+        const Currency maior = Currency::fromInt(1'000'000'000'000);
+        const Decimal maiorTaxa = Decimal::fromInt(1'000'000'000'000);
+        const struct {
+            Currency valor;
+            const char* rotulo;
+            CampoPagamento foco;
+        } valores[] = {
+            {pagos_.dinheiro, "Dinheiro", CampoPagamento::Dinheiro}, {pagos_.cartao, "Cartão", CampoPagamento::Cartao},
+            {pagos_.ticket, "PIX", CampoPagamento::Nenhum},          {pagos_.chequeBom, "Cheque bom", CampoPagamento::Nenhum},
+            {pagos_.chequePre, "Cheque pré", CampoPagamento::Nenhum}, {pagos_.outros, "Outros", CampoPagamento::Nenhum},
+            {desconto_, "R$ Desconto", CampoPagamento::Nenhum},      {juros_, "R$ Acréscimo", CampoPagamento::Nenhum},
+            {frete_, "Frete", CampoPagamento::Nenhum},               {total_, "Total", CampoPagamento::Nenhum},
+        };
+        for (const auto& v : valores)
+            if (v.valor.abs() >= maior)
+                return recusa(QStringLiteral("Valor acima do permitido em \"%1\" (até 999.999.999.999,99) !").arg(QString::fromUtf8(v.rotulo)),
+                              v.foco);
+        for (const auto& [taxa, rotulo] : {std::pair{descontoPorc_, "% Desconto"}, std::pair{jurosPorc_, "% Acréscimo"}})
+            if (taxa >= maiorTaxa)
+                return recusa(QStringLiteral("Valor acima do permitido em \"%1\" (até 999.999.999.999,99) !").arg(QString::fromUtf8(rotulo)),
+                              CampoPagamento::Nenhum);
+    }
     if (venda_.vSAT) {
         if (cab.np == QLatin1String("S") && total_ > LimiteVendaSAT())
             return recusa(kMensagemLimiteSAT, CampoPagamento::Nenhum);

@@ -2553,6 +2553,63 @@ TEST_F(PagamentoTeste, ValorAcimaDoQueCabeNoPagamentoDizOCampo)
     }
 }
 
+// An amount typed past what a sale's column holds, alone in its field (a code scanned into the card
+// amount) or made by the others (a freight that takes the total past it): the confirmation names the
+// field, the window stays for the clerk to mend it, nothing is posted and the sale keeps its items.
+TEST_F(PagamentoTeste, ValorAcimaDoQueAVendaGuardaDizOCampo)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<const char*, const char*>> campos;  // field, what is typed
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"cartao", {{"dinheiro", "150"}, {"cartao", "51073348483302"}},
+         "Valor acima do permitido em \"Cartão\" (até 999.999.999.999,99) !"},
+        {"frete", {{"frete", "999999999950"}, {"dinheiro", "999999999999"}, {"cartao", "200"}},
+         "Valor acima do permitido em \"Total\" (até 999.999.999.999,99) !"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        platform::ScriptedMessageBox caixas;
+        tela = std::make_unique<TelaVenda::TFrmInclusaoVendas>(bancoPG());
+        PagamentoVenda::LigarPagamento(*tela);
+        ASSERT_TRUE(tela->Iniciar());
+        ASSERT_TRUE(ativar(tela.get()));
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClicks(tela->EditCodigoProduto(), QStringLiteral("301"));
+            QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_Return);
+        }
+        const size_t itens = tela->Venda().Itens().size();
+        bool ficou = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = pagamentoAberto();
+            ASSERT_NE(d, nullptr);
+            QKeyEvent repetido(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(d->Campo(QStringLiteral("DINHEIRO")), &repetido);
+            for (const auto& [nome, texto] : c.campos) {
+                auto* e = d->findChild<funcoes::EditorValor*>(QString::fromLatin1(nome));
+                ASSERT_NE(e, nullptr) << nome;
+                e->setFocus();
+                e->selectAll();
+                QTest::keyClicks(e, QString::fromLatin1(texto));
+                QTest::keyClick(e, Qt::Key_Return);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            ficou = d->isVisible();
+            d->RetornarClick();
+        });
+        QTest::keyClick(tela->EditCodigoProduto(), Qt::Key_P, Qt::AltModifier);
+        EXPECT_TRUE(ficou);
+        EXPECT_TRUE(textosPG(caixas).contains(QString::fromUtf8(c.recusa))) << textosPG(caixas).join('|').toStdString();
+        EXPECT_EQ(textoPG(QStringLiteral("SELECT count(*) FROM vendas1")), QStringLiteral("0"));
+        EXPECT_EQ(tela->Venda().Itens().size(), itens);
+        tela.reset();
+        ExecuteSQL(QStringLiteral("DELETE FROM vendas_formas_pagamentos; DELETE FROM vendas2; DELETE FROM vendas1; DELETE FROM receber"),
+                   bancoPG());
+    }
+}
+
 // "50" typed right behind Alt+P, before the payment window has the focus: the window system still
 // hands the keys to the main window; the payment takes them, 50,00 in cash, and Esc posts the sale,
 // which the screen's foot and the status bar then name. The quantity asked by a key takes the
