@@ -2566,7 +2566,7 @@ TEST_F(PagamentoTeste, ValorAcimaDoQueAVendaGuardaDizOCampo)
     const Caso casos[] = {
         {"cartao", {{"dinheiro", "150"}, {"cartao", "51073348483302"}},
          "Valor acima do permitido em \"Cartão\" (até 999.999.999.999,99) !"},
-        {"frete", {{"frete", "999999999950"}, {"dinheiro", "999999999999"}, {"cartao", "200"}},
+        {"frete", {{"frete", "999999999950"}, {"dinheiro", "999999999999"}},
          "Valor acima do permitido em \"Total\" (até 999.999.999.999,99) !"},
     };
     for (const Caso& c : casos) {

@@ -760,11 +760,10 @@ bool TFrmInclusaoVendas2::eventFilter(QObject* o, QEvent* e)
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (auto* ed = qobject_cast<funcoes::EditorValor*>(o)) {
-                const bool lidos = lerCampos();
+                // the field named stays in front as typed, its text selected for the amount typed again
+                if (!lerCampos()) return true;
                 atualizar();
                 (void)ed;
-                // the field named stays in front, its text selected for the amount typed again
-                if (!lidos) return true;
             }
             keyPressEvent(k);
             return true;
