@@ -241,10 +241,11 @@ struct Macaco : qvrtest::ProgramaTeste {
         o.dias = 60;
         o.recebimentos = std::max(10, vendas / 5);
         o.sangrias = std::max(2, vendas / 50);
+        o.receber = vendas / 4;
         o.primeiroNumero = funcoes::ValorSQL(QStringLiteral("SELECT COALESCE(MAX(numero), 0) + 1 FROM vendas1"), {}, banco()).toInt();
         const qvrtest::ResumoGerador g = qvrtest::gerarVendas(banco(), o);
-        std::fprintf(stderr, "macaco: loja com %d vendas, %d itens, %d movimentos de caixa, %d cheques\n", g.vendas, g.itens,
-                     g.movimentos, g.cheques);
+        std::fprintf(stderr, "macaco: loja com %d vendas, %d itens, %d movimentos de caixa, %d cheques, %d parcelas a receber\n",
+                     g.vendas, g.itens, g.movimentos, g.cheques, g.receber);
         const QString dia = QStringLiteral("(%1 - DATE '%2' + 1000)").arg(QStringLiteral("%1"), inicio.toString(Qt::ISODate));
         const QStringList sql = {
             QStringLiteral("UPDATE vendas1 SET numero_caixa = %1, estacao = 2 WHERE numero >= %2")

@@ -306,6 +306,29 @@ ResumoGerador gerarVendas(QSqlDatabase db, const OpcoesGerador& o)
     resumo.parcelas += inseriu ? std::atoi(PQcmdTuples(ins)) : 0;
     PQclear(ins);
     if (!inseriu) throw std::runtime_error(erro);
+    // open receivables as a sale on instalments writes them: one row an instalment, "k/n", a month
+    // apart, the cents left over on the last; drawn from a stream of their own, so the rows above stay
+    // those of the seed
+    if (o.receber > 0) {
+        std::mt19937 rndReceber(o.semente * 40503u + 7u);
+        auto faixaReceber = [&](int de, int ate) { return std::uniform_int_distribution<int>(de, ate)(rndReceber); };
+        CopiaGerador rec(conn, "COPY receber (codigo_cliente, nome_cliente, emissao, vencimento, documento, abc, valor, recebido, "
+                               "historico, possui_nota) FROM STDIN");
+        for (int i = 0; i < o.receber; ++i) {
+            const int cliente = faixaReceber(baseClientes + 1, baseClientes + o.clientes);
+            const QDate emissao = o.inicio.addDays(faixaReceber(0, o.dias - 1));
+            const int n = faixaReceber(1, 3);
+            const std::vector<qint64> valores = partes(faixaReceber(1000, 80000), n);
+            const std::string documento = std::to_string(o.primeiroNumero + o.vendas + i);
+            for (int k = 0; k < n; ++k) {
+                rec.linha({std::to_string(cliente), "CLIENTE " + std::to_string(cliente), data(emissao), data(emissao.addDays(30 * (k + 1))),
+                           documento, std::to_string(k + 1) + "/" + std::to_string(n), centavos(valores[size_t(k)]), "N",
+                           "VENDA A PRAZO", "N"});
+                ++resumo.receber;
+            }
+        }
+        rec.fim();
+    }
     // the serial columns continue after the rows given
     PGresult* r = PQexec(conn, "SELECT setval(pg_get_serial_sequence('vendas1', 'numero'), (SELECT MAX(numero) FROM vendas1))");
     PQclear(r);

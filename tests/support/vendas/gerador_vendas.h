@@ -6,7 +6,7 @@
 // (receipts of accounts, some reversed, and withdrawals). Card sales and card receipts carry a brand
 // (one of them outside the rate table), debit or credit, single or in instalments (with their
 // instalments), some credit anticipated; cheque sales their cheques, pre-dated in parts or "bom" on
-// the day, cleared and open. Rows go in by COPY on the connection.
+// the day, cleared and open; on request, open receivables. Rows go in by COPY on the connection.
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -25,6 +25,8 @@ struct OpcoesGerador {
     int sangrias = 10;         // cash withdrawals
     int primeiroNumero = 1;    // first sale number (a second batch continues after the first)
     bool cadastros = true;     // also the customers, sellers and products
+    int receber = 0;           // open accounts of the customers on instalments (one to three each), due from
+                               // a month after their issue on: the older ones overdue, the newer ones due later
 };
 
 struct ResumoGerador {
@@ -33,6 +35,7 @@ struct ResumoGerador {
     int movimentos = 0;
     int parcelas = 0;   // card instalments of sales and receipts
     int cheques = 0;
+    int receber = 0;    // open receivable instalments
 };
 
 // Throws std::runtime_error with the server's message when a COPY fails.
