@@ -21,6 +21,7 @@
 #include "macaco.h"
 #include "registries/ui/formregistro.h"
 #include "shell/funcoes_sql.h"
+#include "shell/traducao_qt.h"
 #include "sales/payment/ui/frm_inclusao_vendas2.h"
 #include "shell/ui/editor_valor.h"
 #include "sales/screen/ui/frm_inclusao_vendas.h"
@@ -180,6 +181,10 @@ struct Macaco : qvrtest::ProgramaTeste {
         ProgramaTeste::SetUp();
         if (HasFatalFailure()) return;
         if (qEnvironmentVariableIsSet("QVR_MACACO_CAIXAS")) qApp->installEventFilter(&impressor);
+        // Qt's own dialogs and buttons in Portuguese, as the program installs them at its start: an
+        // English text in a box is then one of ours
+        static const bool traduzido = (funcoes::InstalarTraducaoQt(*qApp), true);
+        (void)traduzido;
         // the windows run as at a shop: their own modal loops and the program's real boxes
         funcoes::gExecutarModal = nullptr;
         platform::setMessageBoxHost(platform::windowMessageBoxHost());
