@@ -11,6 +11,7 @@
 #include "platform/messagebox.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/ui/editor_valor.h"
+#include "support/caixas_vistas.h"
 #include "support/teclas_atras.h"
 #include "support/testdb.h"
 
@@ -440,6 +441,42 @@ TEST(TelaQuartos, SetaDigitadaAtrasDaNoiteChegaAReserva)
     EXPECT_EQ(de, kHojeQuartos.addDays(1)) << qPrintable(de.toString(Qt::ISODate));
     calendario.hide();
     UFuncoesCaixa::RelogioNegocio::DefinirFonte({});
+}
+
+// "Até" typed before "De" in the calendar and the focus moved on: the period is refused once, in a real
+// box; the box taking the focus and giving it back, or the focus going through the date again with
+// the period unchanged, does not tell it again.
+TEST(TelaQuartos, PeriodoRecusadoNoCalendarioEAvisadoUmaVez)
+{
+    PrepararPrograma();
+    PrepararBase();
+    orders::ui::FrmControleReservas::Servicos s;
+    s.hoje = [] { return kHojeQuartos; };
+    orders::ui::FrmControleReservas cal(Banco(), s);
+    cal.resize(900, 400);
+    cal.show();
+    QApplication::setActiveWindow(&cal);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&cal));
+    qvrtest::CaixasVistas caixas;
+    cal.ate->setFocus();
+    cal.ate->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(cal.ate, QStringLiteral("01032026"));
+    ASSERT_EQ(cal.ate->date(), QDate(2026, 3, 1));
+    QTest::keyClick(cal.ate, Qt::Key_Tab);
+    QTest::qWait(600);
+    cal.ate->setFocus();
+    QTest::keyClick(cal.ate, Qt::Key_Tab);
+    QTest::qWait(300);
+    ASSERT_TRUE(caixas.Respondidas());
+    EXPECT_EQ(caixas.vistas.mid(0, 3), QStringList{QStringLiteral("A data \"Até\" deve ser igual ou posterior à data \"De\".")})
+        << caixas.vistas.size() << " caixas";
+    // the period set right is drawn
+    cal.ate->setFocus();
+    cal.ate->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(cal.ate, QStringLiteral("12032026"));
+    QTest::keyClick(cal.ate, Qt::Key_Tab);
+    EXPECT_EQ(cal.grade->columnCount(), 4);
+    cal.hide();
 }
 
 // The reservation's dates typed as digits, day by day; "Reservado" one colour on the map and in the

@@ -407,7 +407,14 @@ FrmControleReservas::FrmControleReservas(QSqlDatabase db, Servicos s, QWidget* p
     const QDate hoje = s_.hoje();
     de->setDate(hoje.addDays(-1));
     ate->setDate(hoje.addDays(9));
+    periodoTratado_ = {de->date(), ate->date()};
     const auto mudou = [this](QDateEdit* d) {
+        // The date edits finish editing at every loss of the focus, also to the box a warning shows
+        // and back: only a period changed since the one drawn or refused is handled, so that a
+        // period refused is told once and not again each time the focus goes by.
+        const std::pair<QDate, QDate> periodo{de->date(), ate->date()};
+        if (periodo == periodoTratado_) return;
+        periodoTratado_ = periodo;
         if (!d->date().isValid()) {
             funcoes::Aviso(QStringLiteral("Informe Uma Data Válida!"));
             d->setFocus();

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QDateEdit;
@@ -96,6 +97,7 @@ private:
     QSqlDatabase db_;
     Servicos s_;
     hotel::DadosCalendario dados_;
+    std::pair<QDate, QDate> periodoTratado_;
 };
 
 class FrmTransferenciaApartamento : public QDialog {
