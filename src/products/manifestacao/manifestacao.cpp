@@ -8,6 +8,7 @@
 #include "platform/pg/pgdireto.h"
 #include "platform/virautil.h"
 #include "shell/funcoes_sql.h"
+#include "shell/ui/gravador_xlsx.h"
 
 #include <QDir>
 #include <QFile>
@@ -362,11 +363,25 @@ QString BaixarChave(RIDOzNFe& nfe, int cUF, const QString& cnpj, const QString& 
             }
             nome = QFileInfo(item.NomeArq).isAbsolute() ? item.NomeArq : QDir(pasta).filePath(item.NomeArq);
             // the component keeps its files only when set to save them: the note is wanted here
+            // written aside and put in place only when whole: a half file (a full disk) left under the
+            // note's name would be handed on as the note at the next download. Unbuffered, a write the
+            // disk cut short shows in its count (a buffered one is cut at the flush, unsaid)
             if (!QFileInfo::exists(nome)) {
                 QDir().mkpath(QFileInfo(nome).path());
-                QFile f(nome);
-                if (!f.open(QIODevice::WriteOnly) || f.write(item.XML.toUtf8()) < 0)
-                    throw EManifestacao(QStringLiteral("Não foi possível gravar %1.").arg(nome));
+                const QByteArray xml = item.XML.toUtf8();
+                const QString aoLado = funcoes::ArquivoAoLadoXLSX(nome);
+                QFile f(aoLado);
+                bool inteiro = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(xml) == xml.size();
+                f.close();
+                inteiro = inteiro && f.error() == QFileDevice::NoError && QFileInfo(aoLado).size() == xml.size() &&
+                          funcoes::PorNoLugarXLSX(aoLado, nome);
+                if (!inteiro) {
+                    QFile::remove(aoLado);
+                    throw EManifestacao(QStringLiteral("Não foi possível gravar o XML da nota em %1. Verifique se há espaço "
+                                                       "livre no disco e permissão de gravação na pasta, e faça o download "
+                                                       "de novo.")
+                                            .arg(nome));
+                }
             }
         }
         if (nome.isEmpty() && soResumo)

@@ -10,9 +10,14 @@
 #include "support/testdb.h"
 #include "support/usuario_teste.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 using namespace Manifestacao;
 
@@ -514,6 +519,43 @@ TEST_F(ManifestacaoDestinatario, ChaveBaixadaEImportadaNaEntrada)
               1);
     // An unknown key: the authority's reason, no file.
     EXPECT_THROW(BaixarChave(*nfe, 41, cnpj, QString(44, u'1'), dir.filePath(QStringLiteral("chave"))), EManifestacao);
+}
+
+// The downloaded note written while the disk takes no more (here a file-size limit of the process,
+// which cuts the write as a full disk does) left the half file under the note's name and told it
+// downloaded; the next download took that half file as the note. Now the clerk is told the XML
+// could not be written, no file stands under its name, and the next download writes it whole.
+TEST_F(ManifestacaoDestinatario, DownloadGravadoPelaMetadeNaoFicaComoANota)
+{
+    QFile f(amostraManif(kAmostraManif));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    aut->dfe().publicar("procNFe_v4.00", f.readAll());
+    const QString chave = QStringLiteral("41170706117473000150550010000463202612756525");
+    const QString pasta = dir.filePath(QStringLiteral("discocheio"));
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit cheio = antes;
+    cheio.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cheio), 0);
+    QString erro, baixado;
+    try {
+        baixado = BaixarChave(*nfe, 41, cnpj, chave, pasta);
+    } catch (const EManifestacao& e) {
+        erro = e.Message();
+    }
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, sinal);
+    EXPECT_TRUE(baixado.isEmpty()) << "dado como baixado: " << baixado.toStdString() << " (" << QFileInfo(baixado).size() << " bytes)";
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o XML da nota em "))) << erro.toStdString();
+    EXPECT_TRUE(QDir(pasta).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(pasta).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+    // with room again, the next download writes the note whole
+    const QString arquivo = BaixarChave(*nfe, 41, cnpj, chave, pasta);
+    nfe->NotasFiscais().Clear();
+    ASSERT_TRUE(nfe->NotasFiscais().LoadFromFile(arquivo)) << arquivo.toStdString();
+    ASSERT_EQ(nfe->NotasFiscais().Count(), 1);
+    EXPECT_EQ(nfe->NotasFiscais()[0].NumID(), chave);
 }
 
 TEST_F(ManifestacaoDestinatario, ImportacaoConsultaAChaveComCertificado)
