@@ -138,6 +138,19 @@ protected:
         semConsulta.servico = "consulta";
         aut->roteiro(semConsulta);
     }
+    // The document never reaches the authority: its connection falls before the request, and the
+    // consultation of what is unanswered falls too.
+    void nuncaChega()
+    {
+        Roteiro perdido;
+        perdido.tipo = Roteiro::Tipo::ResetAntes;
+        perdido.servico = "autorizacao";
+        aut->roteiro(perdido);
+        Roteiro semConsulta;
+        semConsulta.tipo = Roteiro::Tipo::ResetAntes;
+        semConsulta.servico = "consulta";
+        aut->roteiro(semConsulta);
+    }
     void rejeitar(int cStat, const char* motivo)
     {
         Roteiro rej;
@@ -781,18 +794,8 @@ TEST_F(LancamentoNFCe, ReenvioTabelaDeSituacoes)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         abrir();
-        if (c.chegou) {
-            semResposta();
-        } else {
-            Roteiro perdido;
-            perdido.tipo = Roteiro::Tipo::ResetAntes;
-            perdido.servico = "autorizacao";
-            aut->roteiro(perdido);
-            Roteiro semConsulta;
-            semConsulta.tipo = Roteiro::Tipo::ResetAntes;
-            semConsulta.servico = "consulta";
-            aut->roteiro(semConsulta);
-        }
+        if (c.chegou) semResposta();
+        else nuncaChega();
         const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
         ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
         ASSERT_GT(r.numeroSemRetorno, 0);
@@ -897,18 +900,8 @@ TEST_F(LancamentoNFCe, ReenvioComRespostaPerdidaAssentaNoPassoSeguinte)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         abrir();
-        if (c.chegou) {
-            semResposta();
-        } else {
-            Roteiro perdido;
-            perdido.tipo = Roteiro::Tipo::ResetAntes;
-            perdido.servico = "autorizacao";
-            aut->roteiro(perdido);
-            Roteiro semConsulta;
-            semConsulta.tipo = Roteiro::Tipo::ResetAntes;
-            semConsulta.servico = "consulta";
-            aut->roteiro(semConsulta);
-        }
+        if (c.chegou) semResposta();
+        else nuncaChega();
         const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
         ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
         ASSERT_GT(r.numeroSemRetorno, 0);
@@ -1034,14 +1027,7 @@ TEST_F(LancamentoNFCe, ReenvioGravaAInutilizacaoQueAEstacaoGuardou)
 {
     nfe->Configuracoes().Arquivos().Salvar = true;
     abrir();
-    Roteiro perdido;
-    perdido.tipo = Roteiro::Tipo::ResetAntes;
-    perdido.servico = "autorizacao";
-    aut->roteiro(perdido);
-    Roteiro semConsulta;
-    semConsulta.tipo = Roteiro::Tipo::ResetAntes;
-    semConsulta.servico = "consulta";
-    aut->roteiro(semConsulta);
+    nuncaChega();
     const ResultadoLancamento r = Lancar(bancoNFCe(), pedido());
     ASSERT_TRUE(r.lancado) << qPrintable(r.mensagem);
     const QString chave = textoNFCe(QStringLiteral("SELECT substring(xml_gerado FROM 'Id=\"NFe([0-9]{44})') FROM vendas1 "
