@@ -2,6 +2,7 @@
 
 #include "platform/virautil.h"
 #include "platform/inifile.h"
+#include "platform/gravacao_inteira.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -340,8 +340,8 @@ bool RIDOzDFe::Gravar(const QString &NomeArquivo, const QString &ConteudoXML, co
             std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
         const AnsiString bytes = umBytePorCaractere ? AnsiString::fromRawChars(texto) : AnsiString::fromCp1252(texto);
 
-        QSaveFile f(pasta + info.fileName());
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes.bytes()) != bytes.size() || !f.commit())
+        // whole or not at all: a full disk must not leave half a fiscal document told as saved
+        if (!platform::GravarInteiro(pasta + info.fileName(), bytes.bytes()))
             throw DURIvOReDedodadur(QStringLiteral("Não foi possível gravar o arquivo: ") + pasta + info.fileName());
         return true;
     } catch (const std::exception &e) {

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace comptest;
 
 namespace {
@@ -302,6 +305,34 @@ TEST_F(Endpoints, GravarNaPastaDeSalvarEComDeclaracao)
     }
     ASSERT_TRUE(dfe.Gravar(QStringLiteral("outra.xml"), QStringLiteral("<b/>"), dir.filePath(QStringLiteral("x"))));
     EXPECT_EQ(lerArquivoDoEndpoint(dir.filePath(QStringLiteral("x/outra.xml"))), decl + "<b/>");
+}
+
+// The file-size limit (SIGXFSZ ignored) cuts the write after 4096 bytes, the way a full disk does: the
+// cut note is told as not saved, and the one saved before under its name stays whole.
+TEST_F(Endpoints, GravarCortadoPeloDiscoFalhaEGuardaOAnterior)
+{
+    const QString pasta = dfe.Configuracoes().Arquivos().PathSalvar();
+    const QByteArray decl("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    ASSERT_TRUE(dfe.Gravar(QStringLiteral("nota.xml"), QStringLiteral("<a/>"), QString(), true));
+    const QString grande = QStringLiteral("<a>") + QString(9200, u'x') + QStringLiteral("</a>");
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit cheio = antes;
+    cheio.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cheio), 0);
+    QString erro;
+    try {
+        dfe.Gravar(QStringLiteral("nota.xml"), grande, QString(), true);
+    } catch (const DURIvOReDedodadur &e) {
+        erro = e.Message();
+    }
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, sinal);
+    EXPECT_EQ(erro, QStringLiteral("Erro ao salvar.\r\nNão foi possível gravar o arquivo: ") + pasta +
+                        QStringLiteral("nota.xml"));
+    EXPECT_EQ(lerArquivoDoEndpoint(pasta + QStringLiteral("nota.xml")), decl + "<a/>");
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("nota.xml")});
 }
 
 TEST_F(Endpoints, GravarSemNomeFalhaOuETratadoPeloLog)

@@ -1,0 +1,16 @@
+#pragma once
+// A file written whole or not at all. The bytes go to a file beside the target, unbuffered so a
+// write the disk (or the process's file-size limit) cut short shows in its count, then are synced
+// and closed with their errors checked, the size on disk compared, and only then put in place by a
+// rename. On any failure the file beside is removed and what stood under the name stays as it was:
+// a half file is never left where the shop would take it for the whole one.
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// True when `arquivo` now holds exactly `dados`. A symbolic link is written through (its target is
+// replaced); an existing file keeps its permissions.
+bool GravarInteiro(const QString& arquivo, const QByteArray& dados);
+
+}  // namespace platform
