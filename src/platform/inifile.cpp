@@ -1,11 +1,11 @@
 #include "platform/inifile.h"
 
 #include "platform/ansistring.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/cp1252.h"
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -169,9 +169,6 @@ bool TMemIniFile::UpdateFile()
 
 bool TMemIniFile::SaveToFile(const QString &fileName) const
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     const QString text = ToText();
     QByteArray bytes;
     switch (m_encoding) {
@@ -179,9 +176,7 @@ bool TMemIniFile::SaveToFile(const QString &fileName) const
     case Encoding::Utf8Bom: bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8(); break;
     case Encoding::Cp1252: bytes = Cp1252::encode(text); break;
     }
-    if (f.write(bytes) != bytes.size())
-        return false;
-    return f.commit();
+    return platform::GravarInteiro(fileName, bytes);
 }
 
 const TMemIniFile::Section *TMemIniFile::findSection(const QString &name) const

@@ -1,6 +1,7 @@
 #include "fiscal/framework/gerador.h"
 
 #include "fiscal/framework/pcnauxiliar.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/virautil.h"
 #include "platform/cp1252.h"
 #include "platform/currency.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringBuilder>
 
 #include <algorithm>
@@ -1123,11 +1123,9 @@ void TGerador::gtAjustarRegistros(const QString &id)
 bool TGerador::SalvarArquivo(const QString &caminho, TpcnFormatoGravacao formato)
 {
     const QString texto = (formato == fgTXT ? ArquivoFormatoTXT() : FArquivoFormatoXML) + QStringLiteral("\r\n");
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, f.errorString()));
-    const QByteArray bytes = Cp1252::encode(texto);
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw Exception(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(caminho, f.errorString()));
+    if (!platform::GravarInteiro(caminho, Cp1252::encode(texto)))
+        throw Exception(QStringLiteral("Erro ao gravar o arquivo %1: verifique se a pasta existe, se há permissão de "
+                                       "gravação nela e espaço livre no disco.")
+                            .arg(caminho));
     return true;
 }

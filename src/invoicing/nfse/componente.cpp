@@ -1,6 +1,7 @@
 #include "invoicing/nfse/componente.h"
 
 #include "invoicing/nfse/impressao_rps.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/exception.h"
 #include "platform/report/pintor.h"
 #include "platform/report/saida.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -177,8 +177,7 @@ QString TNFSeComponente::GerarNFSe(QSqlDatabase db, int numero)
     if (!QDir().mkpath(cfg_.pastaDocumentos))
         throw ::Exception(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(cfg_.pastaDocumentos));
     d.nomeArq = QFileInfo(QDir(cfg_.pastaDocumentos).filePath(NomeArquivoRps(d.dados))).absoluteFilePath();
-    QSaveFile f(d.nomeArq);
-    if (!f.open(QIODevice::WriteOnly) || f.write(d.xml) != d.xml.size() || !f.commit())
+    if (!platform::GravarInteiro(d.nomeArq, d.xml))
         throw ::Exception(QStringLiteral("Não foi possível gravar o documento RPS \"%1\".").arg(d.nomeArq));
     docs_.push_back(d);
     return d.nomeArq;

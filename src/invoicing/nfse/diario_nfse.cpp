@@ -1,11 +1,11 @@
 #include "invoicing/nfse/diario_nfse.h"
 
 #include "invoicing/nfse/desk.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/exception.h"
 #include "shell/funcoes_sql.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -48,8 +48,7 @@ private:
 
 void gravarArquivoNFSe(const QString& arquivo, const QByteArray& bytes)
 {
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!platform::GravarInteiro(arquivo, bytes))
         throw ::Exception(QStringLiteral("Não foi possível gravar a NFS-e \"%1\".").arg(arquivo));
 }
 

@@ -2,6 +2,7 @@
 
 #include "fiscal/framework/ssl/dfessl.h"
 #include "fiscal/framework/xmlseguro.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/exception.h"
 
 #include <libxml/c14n.h>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QTextStream>
 
@@ -258,11 +258,7 @@ int ExecutarPrograma(const QStringList &a, const QString &nome, const Comandos &
 void GravarArquivo(const QString &caminho, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(caminho).absolutePath());
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo: ") + caminho);
-    f.write(bytes);
-    if (!f.commit())
+    if (!platform::GravarInteiro(caminho, bytes))
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo: ") + caminho);
 }
 
