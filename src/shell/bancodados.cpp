@@ -141,7 +141,8 @@ EstadoBdIni examinarBdIni(const QString& arquivo, QString* motivo)
 bool gravarSoDoDono(const QString& arquivo, const QByteArray& conteudo)
 {
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    // unbuffered: a write the disk cut short shows in its count (the commit still tells success)
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return f.write(conteudo) == conteudo.size() && f.commit();
 }

@@ -8,6 +8,7 @@
 // through, 2 when some row failed (its message in the output), 1 when the file or the call is wrong.
 
 #include "banking/core/boleto.h"
+#include "platform/gravacao_inteira.h"
 #include "banking/print/boletofcfortes.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -169,9 +169,8 @@ RIDOzTitulo &aplicarLinha(RIDOzBoleto &b, const Tabela &t, const QStringList &li
 
 void gravar(const QString &caminho, const QByteArray &bytes)
 {
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw ErroArquivo(QStringLiteral("Não foi possível gravar %1: %2").arg(caminho, f.errorString()));
+    if (!platform::GravarInteiro(caminho, bytes))
+        throw ErroArquivo(QStringLiteral("Não foi possível gravar %1. Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco.").arg(caminho));
 }
 
 QString semTab(QString s)

@@ -1,5 +1,6 @@
 #include "banking/core/boleto.h"
 
+#include "platform/gravacao_inteira.h"
 #include "platform/virautil.h"
 #include "platform/arquivolimitado.h"
 #include "platform/cp1252.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cstring>
@@ -425,12 +425,10 @@ QString RIDOzBoleto::GerarRemessa(int numeroRemessa)
             if (!QFileInfo::exists(nome) || tentativa >= 99)
                 throw Exception(QStringLiteral("Não foi possível criar o arquivo de remessa \"%1\": %2").arg(nome, reserva.errorString()));
         }
-        QSaveFile arquivo(nome);
-        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size() || !arquivo.commit()) {
-            const QString erro = arquivo.errorString();
-            arquivo.cancelWriting();
+        // whole or not at all: a full disk must not leave half a remittance under its name
+        if (!platform::GravarInteiro(nome, bytes)) {
             if (!nomeDado) QFile::remove(nome);
-            throw Exception(QStringLiteral("Não foi possível gravar o arquivo de remessa \"%1\": %2").arg(nome, erro));
+            throw Exception(QStringLiteral("Não foi possível gravar o arquivo de remessa \"%1\". Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco.").arg(nome));
         }
         guardarNomeRemessa(nome);
         return nome;

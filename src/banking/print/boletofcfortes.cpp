@@ -3,6 +3,7 @@
 #include "banking/core/boleto.h"
 #include "banking/print/conteudo.h"
 #include "banking/print/layouts/declaracao.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/exception.h"
 #include "platform/report/pintor.h"
 #include "platform/report/saida.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
@@ -211,9 +211,8 @@ namespace {
 
 void gravarArquivoFortes(const QString &caminho, const QByteArray &bytes)
 {
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw Exception(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(caminho, f.errorString()));
+    if (!platform::GravarInteiro(caminho, bytes))
+        throw Exception(QStringLiteral("Não foi possível gravar \"%1\". Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco.").arg(caminho));
 }
 
 QString semExtensaoFortes(const QString &caminho)

@@ -118,7 +118,9 @@ void gravar(const QString& pasta, const std::vector<ArquivoPronto>& arquivos, co
     for (const ArquivoPronto& a : arquivos) {
         const QString caminho = QDir(pasta).filePath(a.nome);
         auto f = std::make_unique<QSaveFile>(caminho);
-        if (!f->open(QIODevice::WriteOnly))
+        // unbuffered: a write the disk cut short shows in its count (a buffered one is cut at the
+        // commit, which still tells success)
+        if (!f->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw Exception(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, f->errorString()));
         QByteArray bytes;
         int feitos = 0;

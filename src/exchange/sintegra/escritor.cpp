@@ -822,7 +822,9 @@ void RIDOzSintegra::AbreArquivo()
     // a file that fails midway must not stand under the good name: it is written aside and renamed
     // only when whole
     auto f = std::make_unique<Fluxo>(FileName);
-    if (!f->arquivo.open(QIODevice::WriteOnly))
+    // unbuffered (the records go in batches of their own): a write the disk cut short shows in its
+    // count, where a buffered one would be cut at the commit, which still tells success
+    if (!f->arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw Exception(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(FileName, f->arquivo.errorString()));
     fluxo_ = std::move(f);
     fluxo_->out.registro(l10::k, Registro10);

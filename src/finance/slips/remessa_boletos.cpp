@@ -238,7 +238,9 @@ std::vector<std::unique_ptr<QSaveFile>> prepararGravacao(const std::vector<Arqui
         if (!QDir().mkpath(QFileInfo(caminho).absolutePath()))
             throw ERemessaBoleto(QStringLiteral("Diretório inválido: %1").arg(QFileInfo(caminho).absolutePath()));
         auto f = std::make_unique<QSaveFile>(caminho);
-        if (!f->open(QIODevice::WriteOnly) || f->write(bytes) != bytes.size())
+        // unbuffered: a write the disk cut short shows in its count (a buffered one is cut at the
+        // commit, which still tells success)
+        if (!f->open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f->write(bytes) != bytes.size())
             throw ERemessaBoleto(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f->errorString()));
         r.push_back(std::move(f));
     };

@@ -111,7 +111,9 @@ struct ZipEmFluxo::Dados {
     {
         if (aberto) return true;
         QDir().mkpath(QFileInfo(caminho).absolutePath());
-        if (!arquivo.open(QIODevice::WriteOnly))
+        // unbuffered: a write the disk cut short shows in its count (a buffered one is cut at the
+        // commit, which still tells success)
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return falha(QStringLiteral("não foi possível criar %1").arg(caminho));
         // the level and window CompactarArquivos's library uses, so a member's bytes are the same
         if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
