@@ -22,6 +22,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
+#include <sys/resource.h>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -896,6 +899,53 @@ TEST(BoletosRemessa, Cnab240AndAFailedRunLeavesNoFile)
     EXPECT_EQ(linhaBol(QStringLiteral("SELECT remessa_gerada FROM boletos WHERE lancamento = %1").arg(c2.boletos[0])), "N");
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(res.arquivos[0].remessa).absolutePath() + QStringLiteral("/%1.rem").arg(ultima + 1)));
     (void)c;
+}
+
+// The disk fills while the remittance is written (the file-size limit, SIGXFSZ ignored, cuts the
+// write after 200 bytes): the run is undone and told, its slips stay unsent and no half file stands
+// under the remittance's name for the bank.
+TEST(BoletosRemessa, ARunTheDiskCutsShortIsUndoneAndLeavesNoFile)
+{
+    QTemporaryDir pasta;
+    estacaoBol(240, pasta.path());
+    sqlBol(QStringLiteral("UPDATE boletos SET excluido = true"));
+    const int conta = contaBol("BRADESCO", "1234", 0, "55555");
+    const int a = receberBol(clienteBol(504), "99.90", QDate(2024, 5, 10));
+    const ResultadoCriacao c = CriarBoletos(bancoBol(), pedidoBol(conta, {a}, false));
+    PedidoRemessa r;
+    r.estacao = 1;
+    r.agora = TDateTime::encodeDateTime(2024, 11, 5, 9, 0);
+    r.pdf = false;
+    const int ultima = valorBol(QStringLiteral("SELECT COALESCE(max(lancamento), 0) FROM remessas")).toInt();
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit cheio = antes;
+    cheio.rlim_cur = 200;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cheio), 0);
+    QString erro, arquivo;
+    try {
+        const ResultadoRemessa res = GerarRemessa(bancoBol(), r);
+        arquivo = res.arquivos.empty() ? QString() : res.arquivos[0].remessa;
+    } catch (const ERemessaBoleto& e) {
+        erro = e.Message();
+    }
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, sinal);
+    EXPECT_TRUE(arquivo.isEmpty()) << "dada como gerada: " << arquivo.toStdString() << " ("
+                                   << QFileInfo(arquivo).size() << " bytes)";
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo "))) << erro.toStdString();
+    EXPECT_EQ(valorBol(QStringLiteral("SELECT COALESCE(max(lancamento), 0) FROM remessas")).toInt(), ultima);
+    EXPECT_EQ(linhaBol(QStringLiteral("SELECT remessa_gerada FROM boletos WHERE lancamento = %1").arg(c.boletos[0])), "N");
+    // with room again, the run takes the same number and writes its file whole, nothing beside it
+    const ResultadoRemessa res = GerarRemessa(bancoBol(), r);
+    EXPECT_EQ(res.numero, ultima + 1);
+    const QStringList l = linhasArquivo(res.arquivos.at(0).remessa);
+    ASSERT_GE(l.size(), 5);
+    for (const QString& x : l) EXPECT_EQ(x.size(), 240);
+    const QString nome = QFileInfo(res.arquivos[0].remessa).fileName();
+    EXPECT_EQ(QDir(QFileInfo(res.arquivos[0].remessa).absolutePath()).entryList({nome + u'*'}, QDir::Files | QDir::Hidden),
+              QStringList{nome});
 }
 
 // The COMMIT's answer of a new remittance lost on the way (a relay cuts it): the server recorded the
