@@ -34,4 +34,10 @@ bool GravarInteiro(const QString& arquivo, const QByteArray& dados)
     return inteiro;
 }
 
+bool TudoNoDisco(QFileDevice& f)
+{
+    // size() is what the file holds once the buffer went out; pos() how far the writer went
+    return f.isOpen() && f.flush() && f.error() == QFileDevice::NoError && f.size() >= f.pos();
+}
+
 }  // namespace platform

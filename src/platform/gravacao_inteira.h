@@ -5,6 +5,7 @@
 // rename. On any failure the file beside is removed and what stood under the name stays as it was:
 // a half file is never left where the shop would take it for the whole one.
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 namespace platform {
@@ -12,5 +13,10 @@ namespace platform {
 // True when `arquivo` now holds exactly `dados`. A symbolic link is written through (its target is
 // replaced); an existing file keeps its permissions.
 bool GravarInteiro(const QString& arquivo, const QByteArray& dados);
+
+// For a file written in several writes (a save-file committed later): true when every byte written so far
+// reached the file. Called before commit(): a buffered write the disk cut short would otherwise be
+// committed as success. The device is written from its start onwards.
+bool TudoNoDisco(QFileDevice& f);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "invoicing/nfse/rps.h"
 
+#include "platform/gravacao_inteira.h"
 #include "platform/cp1252.h"
 #include "platform/exception.h"
 #include "shell/funcoes_sql.h"
@@ -303,7 +304,7 @@ ResultadoRps GerarArquivoRps(QSqlDatabase db, const OpcoesRps& o, const QDateTim
     arquivo.write(registro10Rps(o, s).bytes());
     arquivo.write(corpo);
     arquivo.write(registro90Rps(s).bytes());
-    if (!arquivo.commit()) throw Exception(QStringLiteral("Não foi possível gravar ") + nome);
+    if (!platform::TudoNoDisco(arquivo) || !arquivo.commit()) throw Exception(QStringLiteral("Não foi possível gravar ") + nome);
     r.arquivo = nome;
 
     if (!r.problemas.isEmpty()) {

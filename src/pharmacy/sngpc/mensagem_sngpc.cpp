@@ -1,5 +1,6 @@
 #include "pharmacy/sngpc/mensagem_sngpc.h"
 
+#include "platform/gravacao_inteira.h"
 #include "platform/decimal.h"
 #include "platform/settings.h"
 #include "platform/zip/compactacao.h"
@@ -649,7 +650,7 @@ ArquivosMensagem Gravar(const Mensagem& m, const QString& pasta)
     ArquivosMensagem a{QDir(pasta).filePath(m.nomeBase + QStringLiteral(".xml")),
                        QDir(pasta).filePath(m.nomeBase + QStringLiteral(".zip"))};
     QSaveFile f(a.xml);
-    if (!f.open(QIODevice::WriteOnly) || !copiar(m, f) || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || !copiar(m, f) || !platform::TudoNoDisco(f) || !f.commit())
         throw EMensagemSNGPC(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(a.xml, f.errorString()));
     QString erro;
     if (!UFuncoesGerais::CompactarArquivos(a.zip, {a.xml}, &erro))

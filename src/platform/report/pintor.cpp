@@ -3,6 +3,7 @@
 #include "metadadospdf.h"
 #include "paginas.h"
 #include "pdfdireto.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/printers.h"
 
 #include <QBuffer>
@@ -333,7 +334,7 @@ bool exportarPdf(FontePaginas& fonte, const QString& arquivo, QString* erro, con
         if (erro) *erro = QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo, f.errorString());
         return false;
     }
-    if (!escreverPdf(fonte, &f, progresso) || !f.commit()) {
+    if (!escreverPdf(fonte, &f, progresso) || !platform::TudoNoDisco(f) || !f.commit()) {
         if (erro) *erro = QStringLiteral("Não foi possível gravar \"%1\"").arg(arquivo);
         return false;
     }

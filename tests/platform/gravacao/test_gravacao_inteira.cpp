@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,19 +75,46 @@ TEST(GravacaoInteira, GravaTudoOuDeixaOQueHaviaComoEstava)
             ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
             permissoes = QFile::permissions(real);
         }
-        if (c.porLink)
+        if (c.porLink) {
             ASSERT_TRUE(QFile::link(real, nome));
+        }
 
         EXPECT_EQ(comLimite(c.limite, [&] { return platform::GravarInteiro(nome, grande); }), c.gravado);
 
         EXPECT_EQ(ler(real), c.gravado ? grande : c.existe ? anterior : QByteArray("<ausente>"));
-        if (c.porLink)
+        if (c.porLink) {
             EXPECT_TRUE(QFileInfo(nome).isSymLink());
-        if (c.existe)
+        }
+        if (c.existe) {
             EXPECT_EQ(QFile::permissions(real), permissoes);
+        }
         // nothing is left beside it
         const QStringList ficou = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
         EXPECT_EQ(ficou.size(), (c.gravado || c.existe ? 1 : 0) + (c.porLink ? 1 : 0)) << ficou.join(u' ').toStdString();
+    }
+}
+
+// A save-file written in several writes and committed later: the cut write is seen before the commit.
+TEST(GravacaoInteira, AosPedacosOCorteEVistoAntesDeConfirmar)
+{
+    const QByteArray pedaco(3000, 'x');
+    for (const rlim_t limite : {rlim_t(0), rlim_t(4096)}) {
+        SCOPED_TRACE(limite);
+        QTemporaryDir dir;
+        const QString nome = dir.filePath(QStringLiteral("remessa.txt"));
+        QSaveFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const bool inteiro = comLimite(limite, [&] {
+            for (int i = 0; i < 3; ++i) f.write(pedaco);
+            return platform::TudoNoDisco(f);
+        });
+        EXPECT_EQ(inteiro, limite == 0);
+        if (inteiro) {
+            ASSERT_TRUE(f.commit());
+            EXPECT_EQ(QFileInfo(nome).size(), 3 * pedaco.size());
+        } else {
+            f.cancelWriting();
+        }
     }
 }
 

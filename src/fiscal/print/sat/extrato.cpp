@@ -2,6 +2,7 @@
 
 #include "fiscal/print/sat/extratorelatorio.h"
 
+#include "platform/gravacao_inteira.h"
 #include "platform/settings.h"
 
 #include <QBuffer>
@@ -191,7 +192,7 @@ void RIDOzSATExtrato::executar(QIODevice *destino)
         f.write(ExtratoHTML(m));
     else
         motor()->GerarPDF(m, pg, f);
-    if (!f.commit())
+    if (!platform::TudoNoDisco(f) || !f.commit())
         throw ERIDOzSATErro(QStringLiteral("Não foi possível gravar o extrato do SAT em ") + nome);
     ArquivoPDF = nome;
 }
