@@ -1,5 +1,6 @@
 #include "platform/rawprinter.h"
 
+#include "platform/gravacao_inteira.h"
 #include "platform/settings.h"
 
 #include <QDateTime>
@@ -65,7 +66,7 @@ bool SpoolFolderSink::submit(const RawJob& job, QString* error)
                              .arg(dir, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")))
                              .arg(++seq);
     QSaveFile f(name);
-    if (!f.open(QIODevice::WriteOnly) || f.write(job.data) != job.data.size() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(job.data) != job.data.size() || !platform::TudoNoDisco(f) || !f.commit()) {
         if (error) *error = f.errorString();
         return false;
     }

@@ -2,6 +2,7 @@
 // their XML export. Errors of the print are given back to be shown.
 
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "platform/gravacao_inteira.h"
 #include "invoicing/nfe/transmissao_nfe.h"
 #include "shell/funcoes_sql.h"
 
@@ -191,7 +192,7 @@ ResultadoNFe TransmissaoNFe::EnviarCartaPorEmail(int numero, int seq, const QStr
     if (!carta.arquivo.isEmpty() && !QFileInfo::exists(carta.arquivo)) {
         QDir().mkpath(QFileInfo(carta.arquivo).absolutePath());
         QSaveFile f(carta.arquivo);
-        if (f.open(QIODevice::WriteOnly) && f.write(carta.evento) == carta.evento.size())
+        if (f.open(QIODevice::WriteOnly) && f.write(carta.evento) == carta.evento.size() && platform::TudoNoDisco(f))
             f.commit();
     }
     CarregarAutorizadas({numero});

@@ -312,7 +312,8 @@ ResultadoRps GerarArquivoRps(QSqlDatabase db, const OpcoesRps& o, const QDateTim
         QSaveFile p(r.arquivoProblemas);
         if (p.open(QIODevice::WriteOnly)) {
             p.write(Cp1252::encode(r.documentosInvalidos.join(QStringLiteral("\r\n")) + QStringLiteral("\r") + r.problemas.join(QStringLiteral("\r"))));
-            p.commit();
+            if (platform::TudoNoDisco(p))
+                p.commit();
         }
     }
     if (!r.escritas.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "pharmacy/farmaciapopular/autorizacao_fp.h"
 
 #include "pharmacy/farmaciapopular/estorno_fp.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/settings.h"
 #include "platform/validador.h"
 #include "shell/funcoes_sql.h"
@@ -272,7 +273,8 @@ Confirmacao Confirmar(QSqlDatabase db, ClienteFP& cliente, const Solicitacao& s,
     QSaveFile f(ArquivoCupomFP(s.estacao));
     if (f.open(QIODevice::WriteOnly)) {
         f.write(c.cupom.join(QStringLiteral("\r\n")).toUtf8());
-        f.commit();
+        if (platform::TudoNoDisco(f))
+            f.commit();
     }
     try {
         // a row whose commit's answer was lost is read back by its key: the sale is not told as unrecorded

@@ -2,6 +2,7 @@
 #include "registries/consultas/spc.h"
 
 #include "fiscal/framework/xmlseguro.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/download.h"
 #include "platform/segredos.h"
 #include "platform/settings.h"
@@ -305,7 +306,7 @@ std::optional<RespostaSPC> ConsultaSPC::Consultar(const EntradaSPC& e)
         QDir().mkpath(platform::dataDir());
         QSaveFile f(ArquivoResposta());
         if (!f.open(QIODevice::WriteOnly) || f.write(corpo) != corpo.size() ||
-            !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !f.commit())
+            !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !platform::TudoNoDisco(f) || !f.commit())
             erro = QStringLiteral("Não foi possível gravar a resposta em ") + ArquivoResposta();
     }
     if (!erro.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "fiscal/framework/ssl/confianca.h"
 
+#include "platform/gravacao_inteira.h"
 #include "platform/exception.h"
 #include "platform/settings.h"
 
@@ -395,7 +396,8 @@ void PrepararPasta(const Pasta &pasta)
         QSaveFile destino(v5);
         if (origem.open(QIODevice::ReadOnly) && destino.open(QIODevice::WriteOnly)) {
             destino.write(origem.readAll());
-            destino.commit();
+            if (platform::TudoNoDisco(destino))
+                destino.commit();
         }
     }
 }
@@ -527,7 +529,7 @@ Importacao Importar(const QString &arquivo, const Pasta &pasta, const QDateTime 
             intermediarias.push_back(c.get());
     const auto gravar = [&](X509 *c, const QString &imp) {
         QSaveFile f(QDir(pasta.caminho).filePath(imp + QStringLiteral(".pem")));
-        if (!f.open(QIODevice::WriteOnly) || f.write(pem(c)) < 0 || !f.commit())
+        if (!f.open(QIODevice::WriteOnly) || f.write(pem(c)) < 0 || !platform::TudoNoDisco(f) || !f.commit())
             throw Exception(QStringLiteral("Não foi possível gravar na pasta de confiança: ") + pasta.caminho);
         presentes << imp;
         r.adicionados << sujeito(c);
@@ -643,7 +645,7 @@ QString PacoteTLS(const Pasta &pasta, const QString &arquivoCA)
         atual.close();
         QDir().mkpath(QFileInfo(destino).path());
         QSaveFile f(destino);
-        if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) < 0 || !f.commit())
+        if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) < 0 || !platform::TudoNoDisco(f) || !f.commit())
             throw Exception(QStringLiteral("Não foi possível gravar o pacote de certificados: ") + destino);
     }
     feitos.insert(destino, chave);

@@ -2,6 +2,7 @@
 
 #include "fiscal/framework/ssl/dfessl.h"
 #include "fiscal/framework/ssl/dfessl_wincrypt.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/virautil.h"
 
 #include <QDir>
@@ -87,7 +88,7 @@ CertificadoImportado ImportarCertificado(const QString& arquivo, const QString& 
     QSaveFile destino(r.arquivo);
     if (!destino.open(QIODevice::WriteOnly) ||
         !destino.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || destino.write(dados) != dados.size() ||
-        !destino.commit()) {
+        !platform::TudoNoDisco(destino) || !destino.commit()) {
         r.erro = QStringLiteral("O certificado não pôde ser gravado em %1.").arg(pasta);
         r.arquivo.clear();
         return r;
