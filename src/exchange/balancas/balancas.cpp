@@ -130,7 +130,7 @@ void gravar(const QString& pasta, const std::vector<ArquivoPronto>& arquivos, co
             if (progresso) progresso(a.nome, ++feitos, int(a.linhas.size()));
         }
         if (f->write(bytes) != bytes.size())
-            throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f->errorString()));
+            throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1. Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco.").arg(caminho));
         prontos.push_back(std::move(f));
     }
     for (const auto& f : prontos)

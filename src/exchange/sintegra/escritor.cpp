@@ -1051,7 +1051,7 @@ void RIDOzSintegra::GeraArquivo()
     avancar(s90);
     if (!fluxo_->out.descarregar() || !fluxo_->arquivo.commit())
         throw Exception(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(FileName, fluxo_->arquivo.errorString()));
+            QStringLiteral("Não foi possível gravar o arquivo %1. Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco.").arg(FileName));
 }
 
 }  // namespace sintegra

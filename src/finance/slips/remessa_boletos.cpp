@@ -241,7 +241,7 @@ std::vector<std::unique_ptr<QSaveFile>> prepararGravacao(const std::vector<Arqui
         // unbuffered: a write the disk cut short shows in its count (a buffered one is cut at the
         // commit, which still tells success)
         if (!f->open(QIODevice::WriteOnly | QIODevice::Unbuffered) || f->write(bytes) != bytes.size())
-            throw ERemessaBoleto(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f->errorString()));
+            throw ERemessaBoleto(QStringLiteral("Não foi possível gravar o arquivo %1. Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco.").arg(caminho));
         r.push_back(std::move(f));
     };
     for (const auto& a : arquivos) {

@@ -935,6 +935,8 @@ TEST(BoletosRemessa, ARunTheDiskCutsShortIsUndoneAndLeavesNoFile)
     EXPECT_TRUE(arquivo.isEmpty()) << "dada como gerada: " << arquivo.toStdString() << " ("
                                    << QFileInfo(arquivo).size() << " bytes)";
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo "))) << erro.toStdString();
+    EXPECT_TRUE(erro.endsWith(QStringLiteral(". Verifique se a pasta existe, se há permissão de gravação nela e espaço "
+                                             "livre no disco."))) << erro.toStdString();
     EXPECT_EQ(valorBol(QStringLiteral("SELECT COALESCE(max(lancamento), 0) FROM remessas")).toInt(), ultima);
     EXPECT_EQ(linhaBol(QStringLiteral("SELECT remessa_gerada FROM boletos WHERE lancamento = %1").arg(c.boletos[0])), "N");
     // with room again, the run takes the same number and writes its file whole, nothing beside it
