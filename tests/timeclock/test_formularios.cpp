@@ -336,10 +336,14 @@ TEST_F(PontoFormularios, RegistrosEParametros)
         EXPECT_EQ(mensagens().last(), QStringLiteral("Minutos Carência: \"99:99\" não é uma hora válida (HH:MM:SS)."));
         p.minutos->setText(QStringLiteral("00:10"));
         p.horaServidor->setChecked(true);
+        // typed past the column's eight characters (found by the keyboard monkey: the server's "value too
+        // long" on closing): the field takes no more than the row holds
+        p.minutosBloquear->clear();
+        QTest::keyClicks(p.minutosBloquear, QStringLiteral("amjvs62ew"));
         p.confirmarClick();
     }
-    EXPECT_EQ(linhas(QStringLiteral("select minutos_carencia, hora_servidor from parametros_ponto")),
-              QStringList{QStringLiteral("00:10|true")});
+    EXPECT_EQ(linhas(QStringLiteral("select minutos_carencia, hora_servidor, tempo_carencia_bloquear from parametros_ponto")),
+              QStringList{QStringLiteral("00:10|true|amjvs62e")});
 }
 
 TEST_F(PontoFormularios, ApuracaoERelatorios)

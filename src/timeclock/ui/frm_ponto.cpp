@@ -591,6 +591,9 @@ TFrmParametrosPonto::TFrmParametrosPonto(QSqlDatabase db, shell::ConjuntoParamet
     bloquear = new QCheckBox(QStringLiteral("Bloquear Funcionario após :"), this);
     minutosBloquear = new QLineEdit(this);
     minutosBloquear->setObjectName(QStringLiteral("Minutos_Bloquear"));
+    // both are texts of eight characters in the settings row: more could never be written
+    minutos->setMaxLength(8);
+    minutosBloquear->setMaxLength(8);
     horaServidor = new QCheckBox(QStringLiteral("Buscar Hora no Servidor?"), this);
     horaServidor->setObjectName(QStringLiteral("DBCheckBox1"));
     f->addRow(QStringLiteral("Minutos Carência"), minutos);
