@@ -1,6 +1,7 @@
 #include "registries/controlador.h"
 
 #include "shell/funcoes_sql.h"
+#include "shell/funcoes_texto.h"
 #include "shell/limites_colunas.h"
 
 #include <QDate>
@@ -406,10 +407,8 @@ bool ControladorRegistro::Excluir()
         return false;
     }
     if (!usos.isEmpty()) {
-        const QString lista = usos.size() == 1 ? usos[0]
-                                               : usos.mid(0, usos.size() - 1).join(QStringLiteral(", ")) +
-                                                     QStringLiteral(" e ") + usos.last();
-        interlocutor().alerta(QStringLiteral("Não é possível excluir este registro: ele está em %1.").arg(lista));
+        interlocutor().alerta(
+            QStringLiteral("Não é possível excluir este registro: ele está em %1.").arg(funcoes::ListaEmPortugues(usos)));
         return false;
     }
     linhas_.removeAt(atual_);

@@ -606,6 +606,12 @@ QString MesExtenso(int mes)
     return QString::fromUtf16(kMeses[mes - 1]);
 }
 
+QString ListaEmPortugues(const QStringList& itens)
+{
+    if (itens.size() < 2) return itens.join(QString());
+    return itens.mid(0, itens.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" e ") + itens.last();
+}
+
 int Dia(const QDate& data)
 {
     return data.day();

@@ -9,6 +9,7 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -131,6 +132,11 @@ QChar ValidaQuebrado2(QWidget* caixa, QChar tecla);
 // standard window colour when they lose it; other controls are not changed.
 void CorEntrada(QWidget* controle);
 void CorSaida(QWidget* controle);
+
+// ---- Lists -------------------------------------------------------------------------------------
+
+// The items as a sentence names them: "a", "a e b", "a, b e c" (empty for none).
+QString ListaEmPortugues(const QStringList& itens);
 
 // ---- Dates -------------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "sales/screen/fracao.h"
 #include "sales/screen/totais_venda.h"
+#include "shell/funcoes_texto.h"
 
 #include <QStringList>
 
@@ -148,12 +149,9 @@ QString RecusaTrocoAcimaDoMaior(const Pagos& pagos, const Troco& t)
     QStringList nomes;
     for (const auto& [valor, rotulo] : campos)
         if (!valor.isZero()) nomes << u'"' + QString::fromUtf8(rotulo) + u'"';
-    const QString quais = nomes.size() > 1 ? nomes.mid(0, nomes.size() - 1).join(QStringLiteral(", ")) +
-                                                 QStringLiteral(" e ") + nomes.last()
-                                           : nomes.join(QString());
     return QStringLiteral("Os valores de %1 passam do total mais do que cabe em \"Troco\" (até 999.999.999.999,99) ! "
                           "Corrija-os.")
-        .arg(quais);
+        .arg(funcoes::ListaEmPortugues(nomes));
 }
 
 Troco CalculaTroco(const Pagos& pagos, bool usarValeCompra, Currency devido)

@@ -1,5 +1,6 @@
 #include "shell/ui/editor_valor.h"
 
+#include "shell/funcoes_texto.h"
 #include "shell/mensagens.h"
 
 #include <QFocusEvent>
@@ -234,9 +235,7 @@ bool ConferirSoma(const EditorValor* soma, std::initializer_list<EditorValor*> p
         nomes << u'"' + e->Rotulo() + u'"';
         if (!foco && !e->isReadOnly()) foco = e;
     }
-    const QString quais = nomes.size() > 1 ? nomes.mid(0, nomes.size() - 1).join(QStringLiteral(", ")) +
-                                                 QStringLiteral(" e ") + nomes.last()
-                                           : nomes.join(QString());
+    const QString quais = funcoes::ListaEmPortugues(nomes);
     UFuncoesMensagens::Alerta(
         QStringLiteral("Os valores de %1 somam mais do que cabe em \"%2\" (até 999.999.999.999,99) ! Corrija-os.")
             .arg(quais, soma->Rotulo()));

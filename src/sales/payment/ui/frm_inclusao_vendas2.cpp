@@ -6,6 +6,7 @@
 #include "sales/payment/ui/frm_inclusao_vendas3.h"
 
 #include "sales/screen/ui/frm_inclusao_vendas.h"
+#include "shell/funcoes_texto.h"
 #include "shell/bancodados.h"
 #include "shell/mensagens.h"
 #include "shell/ui/editor_valor.h"
@@ -644,9 +645,7 @@ bool TFrmInclusaoVendas2::valoresCabem()
         if (!primeiro) primeiro = e;
     }
     if (soma < Currency::fromInt(1'000'000'000'000)) return true;
-    const QString quais = nomes.size() > 1 ? nomes.mid(0, nomes.size() - 1).join(QStringLiteral(", ")) +
-                                                 QStringLiteral(" e ") + nomes.last()
-                                           : nomes.join(QString());
+    const QString quais = funcoes::ListaEmPortugues(nomes);
     funcoes::Alerta(QStringLiteral("Os valores de %1 somam mais do que cabe em \"Troco\" (até 999.999.999.999,99) ! Corrija-os.")
                         .arg(quais));
     primeiro->setFocus();
