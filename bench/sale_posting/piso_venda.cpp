@@ -113,8 +113,12 @@ Gravada Minima(const Gravada& g)
             leitura = i.viagem;  // the open sale's reads, and the day's counter and the sale's number
             // that travel with them, guarded by what the reads let through: written by hand, the
             // protocol's counter and the number alone (the bench's station prints no pick-up password)
-            if (i.sql.contains(QLatin1String("INSERT INTO contadores_dia")) && i.parametros.size() > 1) {
-                antes.push_back({UFuncoesVendas::sql::kSqlContadoresDia,
+            if (i.sql.contains(QLatin1String("FROM contadores_dia")) && i.parametros.size() > 1) {
+                // the day's base set (the bench's first posting set it), the number is read from
+                // the series' sequence, named as the posting names it: a constant
+                antes.push_back({UFuncoesVendas::sql::SqlContadoresDoDia(
+                                     QStringLiteral("'contadores_series_protocolo_seq'::regclass"),
+                                     QStringLiteral("'contadores_series_sequencia_dia_seq'::regclass")),
                                  {i.parametros[1], QStringLiteral("{PROTOCOLO}")}, true, kEscrita, false});
                 antes.push_back({UFuncoesVendas::sql::kSqlNumeroVenda, {}, true, kEscrita, false});
             }

@@ -11,6 +11,7 @@
 #include "sales/posting/duplicacao.h"
 #include "sales/posting/estorno.h"
 #include "sales/posting/lancamento.h"
+#include "sales/posting/sql_venda.h"
 #include "sales/posting/tabelas_venda.h"
 #include "sales/posting/ultima_venda.h"
 #include "sales/receipts/recebe_conta.h"
@@ -406,8 +407,10 @@ TEST_F(Lancamento, ValoresImpossiveisRecusadosAntesDaTransacao)
 // from the last posted one's.
 TEST_F(Lancamento, RecusasDaVendaLidaNaoTomamNumeros)
 {
+    // the last number each series took today: its sequence less the day's base
     const auto contadores = [] {
-        return texto("SELECT string_agg(serie || ':' || valor, ' ' ORDER BY serie) FROM contadores_dia");
+        return texto("SELECT string_agg(d.serie || ':' || (q.last_value - d.base), ' ' ORDER BY d.serie) FROM "
+                     "contadores_dia d, contadores_series_protocolo_seq q");
     };
     abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
     const ResultadoLancamento primeira = Lancar(banco(), pedido(1));
@@ -438,6 +441,29 @@ TEST_F(Lancamento, RecusasDaVendaLidaNaoTomamNumeros)
     ASSERT_TRUE(segunda.lancado) << segunda.mensagem.toStdString();
     EXPECT_EQ(segunda.numero, primeira.numero + 1);
     EXPECT_EQ(contadores(), QStringLiteral("PROTOCOLO:2"));
+    EXPECT_EQ(segunda.protocolo, CodigoProtocolo(kHoje, 2));
+}
+
+// The day's number is read from its series' sequence once the day's first one set the base; a
+// station that found no base and takes its number as the first, after another station set it,
+// keeps that base: no number is given twice, and the next sale goes on after both.
+TEST_F(Lancamento, NumeroDoDiaPelasDuasViasNaoSeRepete)
+{
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    const ResultadoLancamento primeira = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(primeira.lancado) << primeira.mensagem.toStdString();
+    EXPECT_EQ(primeira.protocolo, CodigoProtocolo(kHoje, 1));
+    const auto base = [] { return texto("SELECT base FROM contadores_dia WHERE serie = 'PROTOCOLO'"); };
+    const QString antes = base();
+    const auto r = pgdireto::ExecutaPreparado(banco(), sql::kSqlContadoresDia,
+                                              {kHoje.toString(Qt::ISODate), QStringLiteral("{PROTOCOLO}")});
+    ASSERT_EQ(r.linhas.size(), 1u);
+    EXPECT_EQ(*r.linhas[0][1], QStringLiteral("2"));
+    EXPECT_EQ(base(), antes);
+    abrirVenda(banco(), 1, QStringLiteral("V"), {{101, "1", "4.50", "4.50"}});
+    const ResultadoLancamento terceira = Lancar(banco(), pedido(1));
+    ASSERT_TRUE(terceira.lancado) << terceira.mensagem.toStdString();
+    EXPECT_EQ(terceira.protocolo, CodigoProtocolo(kHoje, 3));
 }
 
 // The station's note of its last posting: written before the transaction, it tells the next start

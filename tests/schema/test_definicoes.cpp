@@ -48,7 +48,7 @@ TEST(Definicoes, ContagensPorArquivo)
         int colunas;
     };
     const Caso casos[] = {
-        {"vendas.tbl", 38, 584}, {"caixa.tbl", 14, 252}, {"financeiro.tbl", 23, 330},
+        {"vendas.tbl", 39, 587}, {"caixa.tbl", 14, 252}, {"financeiro.tbl", 23, 330},
         {"produtos.tbl", 36, 406}, {"entradas.tbl", 11, 185}, {"cadastros.tbl", 20, 286}, {"legado.tbl", 1, 1},
     };
     std::map<QString, std::pair<int, int>> conta;
@@ -161,7 +161,7 @@ TEST(Definicoes, DadosCoerentes)
     // columns, every created table is in the creation list.
     const QStringList p = dados().Problemas();
     EXPECT_TRUE(p.isEmpty()) << p.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(dados().OrdemCriacao().size(), 238);
+    EXPECT_EQ(dados().OrdemCriacao().size(), 239);
     EXPECT_EQ(dados().OrdemCriacao().first(), QStringLiteral("OUTRAS_DESPESAS"));
     EXPECT_EQ(dados().OrdemCriacao().last(), QStringLiteral("qvr_sequencias"));
     EXPECT_EQ(dados().OrdemColunas().first(), QStringLiteral("parametros_gerais_movimento"));

@@ -479,10 +479,6 @@ void ItensRateados(const pgdireto::Bruto& ri, const PedidoLancamento& pedido, Pr
     Balancear(p.partes, p.linhas, cab.total);
 }
 
-const QString kSqlContadorDia = QStringLiteral(
-    "INSERT INTO contadores_dia (serie, data, valor) VALUES ($1, $2::date, 1) ON CONFLICT (serie, data) DO UPDATE SET "
-    "valor = contadores_dia.valor + 1 RETURNING valor");
-
 // What the re-post of an unanswered sale takes before its contingency document, in one trip: the
 // unanswered sale's protocol counter, the re-post's number and new keys for its lines.
 struct NumerosRepostagem {
@@ -495,9 +491,10 @@ NumerosRepostagem NumerosDaRepostagem(QSqlDatabase db, const QDate& dia, size_t 
 {
     NumerosRepostagem r;
     pgdireto::Lote lote(db);
-    lote.AdicionarPreparado(kSqlContadorDia, {QStringLiteral("PROTOCOLO"), dia.toString(Qt::ISODate)},
+    // rare enough to take it as the day's first number is taken (a write of its own)
+    lote.AdicionarPreparado(kSqlContadoresDia, {dia.toString(Qt::ISODate), QStringLiteral("{PROTOCOLO}")},
                             [&](const pgdireto::Resultado& x) {
-                                r.protocolo = CodigoProtocolo(dia, Int(x.linhas.at(0).at(0)));
+                                r.protocolo = CodigoProtocolo(dia, Int(x.linhas.at(0).at(1)));
                             });
     lote.AdicionarPreparado(kSqlNumeroVenda, {}, [&](const pgdireto::Resultado& x) { r.numero = Int(x.linhas.at(0).at(0)); });
     if (itens > 0)
@@ -1890,12 +1887,6 @@ qint64 CodigoProtocolo(const QDate& dia, qint64 contador)
     return (digitos + QChar(u'0' + (10 - soma % 10) % 10)).toLongLong();
 }
 
-int ProximoContadorDia(const QString& serie, const QDate& dia, QSqlDatabase db)
-{
-    const auto r = Q(db, kSqlContadorDia, {serie, dia.toString(Qt::ISODate)});
-    return Int(r.linhas.at(0).at(0));
-}
-
 namespace {
 
 // What one posting reads, emits and carries from step to step, up to the cashier's result.
@@ -1978,22 +1969,28 @@ QString GuardaNumeros(const TabelasVenda& t, int nfce, int sat)
            t.boleto + QStringLiteral(")))");
 }
 
+// The sales', the lines' and the day series' sequences, found once per connection (SequenciasDaLeitura).
+struct SequenciasLeitura {
+    QString vendas, linhas, protocolo, sequenciaDia;
+};
+
 // The counters the read's trip takes (the pick-up sequence with the protocol where the station's
 // setting, as the settings' read finds it, prints the pick-up password), then the sale's number as
-// a row of its own ('NUMERO'): one statement, its guard evaluated once.
-QString SqlNumerosNaLeitura(QSqlDatabase db, const TabelasVenda& t, const QString& sequencia)
+// a row of its own ('NUMERO'): one statement, its guard evaluated once. A series whose day has no
+// base yet returns no row: its first number is taken in a trip of its own (step 4). Nothing is
+// written, so the statement's transaction has no commit to wait for, but a sequence's value logged
+// ahead may give it one (`sem_espera`).
+QString SqlNumerosNaLeitura(QSqlDatabase db, const TabelasVenda& t, const SequenciasLeitura& s)
 {
-    return QStringLiteral("WITH g AS (SELECT ") + GuardaNumeros(t, 3, 4) +
-           QStringLiteral(" AS aceita), c AS (INSERT INTO contadores_dia (serie, data, valor) SELECT s, $2::date, 1 FROM g, "
-                          "unnest(CASE WHEN (SELECT upper(btrim(") +
-           sql::SqlAjusteSenhaRetirada(db) +
-           QStringLiteral(")) IN ('T', 'TRUE', 'S', '1') WHERE $1::integer IS NOT NULL) THEN "
-                          "'{PROTOCOLO,SEQUENCIA_DIA}'::text[] ELSE '{PROTOCOLO}'::text[] END) AS s, ") +
-           sql::kCommitSemEspera +
-           QStringLiteral(" WHERE g.aceita ON CONFLICT (serie, data) DO UPDATE SET valor = contadores_dia.valor + 1 "
-                          "RETURNING serie, valor) SELECT serie::text, valor::bigint FROM c UNION ALL SELECT 'NUMERO', "
-                          "nextval(") +
-           sequencia + QStringLiteral(") FROM g WHERE g.aceita");
+    return QStringLiteral("WITH g AS MATERIALIZED (SELECT ") + GuardaNumeros(t, 3, 4) +
+           QStringLiteral(" AS aceita, set_config('synchronous_commit', 'off', true) AS sem_espera) ") +
+           // the guard among the series' row filters, which run before the row's sequence is taken
+           SqlContadoresDoDia(s.protocolo, s.sequenciaDia, QStringLiteral("$2::date"),
+                              QStringLiteral("CASE WHEN NOT (SELECT aceita FROM g) THEN NULL WHEN (SELECT upper(btrim(") +
+                                  sql::SqlAjusteSenhaRetirada(db) +
+                                  QStringLiteral(")) IN ('T', 'TRUE', 'S', '1') WHERE $1::integer IS NOT NULL) THEN "
+                                                 "'{PROTOCOLO,SEQUENCIA_DIA}'::text[] ELSE '{PROTOCOLO}'::text[] END")) +
+           QStringLiteral(" UNION ALL SELECT 'NUMERO', nextval(") + s.vendas + QStringLiteral(") FROM g WHERE g.aceita");
 }
 
 // The read's statements, made once for each connection and station: they depend on the station's
@@ -2004,18 +2001,23 @@ struct LeituraConexao {
     QString cabecalho, itens, numeros;
 };
 
-// The sales' and the lines' key sequences, found once per connection and written into the read's
-// statements as constants: named by their tables' columns, the server searches its catalog for
-// them at every posting. A column without its sequence keeps the search in the statement.
-std::pair<QString, QString> SequenciasDaLeitura(QSqlDatabase db)
+// The sequences written into the read's statements as constants: named by their tables' columns,
+// the server searches its catalog for them at every posting. A column without its sequence keeps
+// the search in the statement.
+SequenciasLeitura SequenciasDaLeitura(QSqlDatabase db)
 {
-    const auto r = pgdireto::Executa(db, QStringLiteral("SELECT quote_literal(pg_get_serial_sequence('vendas1', "
-                                                       "'numero')), quote_literal(pg_get_serial_sequence('vendas2', 'pk'))"));
+    const auto r = pgdireto::Executa(
+        db, QStringLiteral("SELECT quote_literal(pg_get_serial_sequence('vendas1', 'numero')), "
+                           "quote_literal(pg_get_serial_sequence('vendas2', 'pk')), "
+                           "quote_literal(pg_get_serial_sequence('contadores_series', 'protocolo')), "
+                           "quote_literal(pg_get_serial_sequence('contadores_series', 'sequencia_dia'))"));
     const auto constante = [&](size_t c, const QString& busca) {
         return !r.vazio() && r.linhas[0].size() > c && r.linhas[0][c] ? *r.linhas[0][c] + QStringLiteral("::regclass")
                                                                        : busca;
     };
-    return {constante(0, QStringLiteral("pg_get_serial_sequence('vendas1', 'numero')")), constante(1, kSequenciaLinhas)};
+    return {constante(0, QStringLiteral("pg_get_serial_sequence('vendas1', 'numero')")), constante(1, kSequenciaLinhas),
+            constante(2, SqlSequenciaDaSerie(QStringLiteral("'PROTOCOLO'"))),
+            constante(3, SqlSequenciaDaSerie(QStringLiteral("'SEQUENCIA_DIA'")))};
 }
 
 const LeituraConexao& SqlLeituraConexao(QSqlDatabase db, const TabelasVenda& t, int estacao)
@@ -2028,9 +2030,9 @@ const LeituraConexao& SqlLeituraConexao(QSqlDatabase db, const TabelasVenda& t, 
         const auto it = feitas.find(chave);
         if (it != feitas.end()) return it->second;
     }
-    const auto [vendas, linhas] = SequenciasDaLeitura(db);
-    LeituraConexao feita{SqlCabecalho(t, sql::SqlColunasAjustes(db, estacao)), SqlItens(t, linhas),
-                         SqlNumerosNaLeitura(db, t, vendas)};
+    const SequenciasLeitura sequencias = SequenciasDaLeitura(db);
+    LeituraConexao feita{SqlCabecalho(t, sql::SqlColunasAjustes(db, estacao)), SqlItens(t, sequencias.linhas),
+                         SqlNumerosNaLeitura(db, t, sequencias)};
     std::lock_guard<std::mutex> lock(m);
     return feitas.emplace(chave, std::move(feita)).first->second;
 }

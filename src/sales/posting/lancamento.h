@@ -300,7 +300,4 @@ int VendaDoProtocolo(QSqlDatabase db, qint64 protocolo);
 // the sales stored before; past that it grows a digit, so codes never repeat across days.
 qint64 CodigoProtocolo(const QDate& dia, qint64 contador);
 
-// The next value of a day's counter ("PROTOCOLO", "SEQUENCIA_DIA"), committed at once.
-int ProximoContadorDia(const QString& serie, const QDate& dia, QSqlDatabase db);
-
 }  // namespace UFuncoesVendas

@@ -33,12 +33,35 @@ inline QString N(int n) { return QString::number(n); }
 // a crash belonged to no committed sale.
 inline const QString kCommitSemEspera =
     QStringLiteral("(SELECT set_config('synchronous_commit', 'off', true)) AS sem_espera");
-// The day's counters of the series named ($2, a text array) on the day $1, each moved by one in
-// its own short transaction; and the next sale's number.
+// A day's series runs on a sequence of its own (the columns of contadores_series) and its row of
+// contadores_dia keeps, from the day's first number on, the sequence's value before it (`base`):
+// the day's number is the sequence's next value less that base, taken by a plain read that writes
+// nothing and waits on no other station. `serie` is an SQL expression naming the series.
+inline QString SqlSequenciaDaSerie(const QString& serie)
+{
+    return QStringLiteral("(CASE ") + serie +
+           QStringLiteral(" WHEN 'SEQUENCIA_DIA' THEN pg_get_serial_sequence('contadores_series', 'sequencia_dia') ELSE "
+                          "pg_get_serial_sequence('contadores_series', 'protocolo') END)::regclass");
+}
+// The day's first number of the series named ($2, a text array) on the day $1, in a short
+// transaction of its own: it sets the day's base. A row another station made meanwhile keeps its
+// base (the number is then the sequence's value less it); a row of an earlier release, which
+// counted in `valor`, gets the base that goes on from its last number.
 inline const QString kSqlContadoresDia =
-    QStringLiteral("INSERT INTO contadores_dia (serie, data, valor) SELECT s, $1::date, 1 FROM unnest($2::text[]) AS s, ") +
-    kCommitSemEspera +
-    QStringLiteral(" ON CONFLICT (serie, data) DO UPDATE SET valor = contadores_dia.valor + 1 RETURNING serie, valor");
+    QStringLiteral("INSERT INTO contadores_dia AS c (serie, data, valor, base) SELECT s, $1::date, 1, nextval(") +
+    SqlSequenciaDaSerie(QStringLiteral("s")) + QStringLiteral(") - 1 FROM unnest($2::text[]) AS s, ") + kCommitSemEspera +
+    QStringLiteral(" ON CONFLICT (serie, data) DO UPDATE SET base = COALESCE(c.base, EXCLUDED.base - c.valor), valor = "
+                   "EXCLUDED.base + 1 - COALESCE(c.base, EXCLUDED.base - c.valor) RETURNING serie, valor");
+// The next numbers of the series named (`series`, a text array) on the day `dia` whose base is set,
+// by a read; the sequences as `SqlSequenciaDaSerie` names them, or as constants a connection found once.
+inline QString SqlContadoresDoDia(const QString& protocolo, const QString& sequenciaDia,
+                                  const QString& dia = QStringLiteral("$1::date"),
+                                  const QString& series = QStringLiteral("$2::text[]"))
+{
+    return QStringLiteral("SELECT d.serie::text, (nextval(CASE d.serie WHEN 'SEQUENCIA_DIA' THEN ") + sequenciaDia +
+           QStringLiteral(" ELSE ") + protocolo + QStringLiteral(" END) - d.base)::bigint FROM contadores_dia d WHERE d.data = ") +
+           dia + QStringLiteral(" AND d.base IS NOT NULL AND d.serie = ANY (") + series + QStringLiteral(")");
+}
 inline const QString kSqlNumeroVenda = QStringLiteral("SELECT nextval(pg_get_serial_sequence('vendas1', 'numero'))::integer");
 
 // The key of what a connection keeps read or made once (`nome`): the database it is open on is
