@@ -138,6 +138,7 @@ if [ "$embedded" -eq 1 ]; then
   elif [ "$(id -u)" -eq 0 ]; then cluster=/var/lib/qvr/pgdata; else cluster="$data/pgdata"; fi
   marca_dono="$cluster/pg-dono"
   novo=0
+  perdida=0
   if [ ! -f "$cluster/PG_VERSION" ]; then
     echo "Criando o banco de dados local em $cluster ..."
     # the superuser's password is kept nowhere: the cluster's owner reaches it over the socket
@@ -156,6 +157,17 @@ if [ "$embedded" -eq 1 ]; then
     port=$(ini_get "$marca" Porta)
     # A marker of an earlier release is empty: the port is BD.ini's.
     [[ "$port" =~ ^[0-9]+$ ]] || port=$(ini_get "$bdini" Porta)
+    # A data folder lost (another home, the folder removed) beside a cluster that stands: the port is
+    # in the cluster's own files, and the stations' password, kept only in the lost marker, is set
+    # anew below
+    if ! [[ "$port" =~ ^[0-9]+$ ]] && [ ! -f "$marca" ]; then
+      port=$(ini_get "$marca_dono" Porta)
+      [[ "$port" =~ ^[0-9]+$ ]] || port=$(sed -n 4p "$cluster/postmaster.pid" 2>/dev/null | tr -cd '0-9' || true)
+      if [[ "$port" =~ ^[0-9]+$ ]]; then
+        perdida=1
+        write_marker "" "" "$port" "$cluster"
+      fi
+    fi
   fi
   if [[ "$port" =~ ^[0-9]+$ ]]; then
     if ! listening "$port"; then
@@ -197,8 +209,14 @@ if [ "$embedded" -eq 1 ]; then
           if [ "$novo" -eq 1 ] || [ -z "$antigo" ] || [ "$antigo" = "${usuario:-postgres}" ]; then
             (umask 077; sed '/^Pasta=/d' "$marca" > "$bdini.tmp"); mv -f "$bdini.tmp" "$bdini"
           fi
-          [ "$novo" -eq 1 ] || echo "O banco de dados local agora é usado pelo usuário \"$papel\", sem poderes de" \
-            "administrador do servidor; o BD.ini ($bdini) foi atualizado."
+          if [ "$perdida" -eq 1 ]; then
+            echo "A pasta de dados ($data) não tinha o arquivo pg-embutido do banco de dados local em $cluster: a senha" \
+              "do usuário \"$papel\" foi gerada de novo e o BD.ini ($bdini) foi escrito. Copie este BD.ini (e a sua" \
+              "chave) para as outras estações: as delas ainda têm a senha antiga."
+          elif [ "$novo" -ne 1 ]; then
+            echo "O banco de dados local agora é usado pelo usuário \"$papel\", sem poderes de" \
+              "administrador do servidor; o BD.ini ($bdini) foi atualizado."
+          fi
         else
           echo "O banco de dados local não pôde ser passado ao usuário \"$papel\": as estações seguem como antes." >&2
         fi
@@ -232,7 +250,10 @@ fi
 # The first user of the embedded database: "admin" with a generated password, printed once and kept
 # readable by its owner only in the data folder; the program asks for a new one at the first login.
 inicial="$data/usuario-inicial"
-if [ -e "$marca" ] && [ ! -e "$inicial" ]; then
+if [ -e "$marca" ] && [ ! -e "$inicial" ] && [ "${perdida:-0}" -eq 1 ]; then
+  # the shop's users are in the cluster that stood: none is made, so no password is told
+  (umask 077; : > "$inicial")
+elif [ -e "$marca" ] && [ ! -e "$inicial" ]; then
   senha_inicial=$(head -c 24 /dev/urandom | base64 | LC_ALL=C tr -dc 'A-Za-z0-9' | cut -c1-16)
   (umask 077; printf 'admin\n%s\n' "$senha_inicial" > "$inicial")
   echo "Usuário inicial do sistema: admin, senha: $senha_inicial (guardada em $inicial; troque-a no primeiro login)."

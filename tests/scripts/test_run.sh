@@ -290,6 +290,17 @@ for caso in apagado vazio lixo; do
 done
 [ -f "$bdini.danificado" ] || falha "o BD.ini danificado não foi guardado"
 
+# 3a. The data folder lost (another home, the folder removed) while the cluster stands: the port is
+# found in the cluster's files, the stations' password set anew and told, the data are there, and no
+# initial user's password is told for a shop that has its users.
+mv "$QVR_DATA_DIR" "$w/dados_perdidos"
+run_qvr 0 "pasta de dados perdida"
+janela "pasta de dados perdida"
+saida_tem 'foi gerada de novo e o BD.ini' "pasta de dados perdida"
+saida_nao_tem "Usuário inicial do sistema" "pasta de dados perdida"
+[ "$(sql 'SELECT venda FROM dados_da_loja')" = 42 ] || falha "pasta de dados perdida: os dados da loja sumiram"
+papel_sem_poderes "pasta de dados perdida"
+
 # 4. A bad station: the cause and status 3, nothing opened.
 for estacao in abc 0 999999999999 "1;DROP"; do
   ESTACAO=$estacao run_qvr 3 "estação $estacao"
