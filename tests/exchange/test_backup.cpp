@@ -932,6 +932,40 @@ TEST_F(Restauracao, OutraConexaoRecusada)
     EXPECT_EQ(intacto(), QStringLiteral("42/0"));
 }
 
+// A station that opened the program after the restore window's check, sold and closed again while
+// the backup was being restored (gone before the swap): what it wrote is in no safety dump, so the
+// swap is refused and the database in use keeps it.
+TEST_F(Restauracao, EstacaoQueGravouDuranteARestauracaoNadaSePerde)
+{
+    const ResultadoRestauracao r = restaurar(backupDoSistema(), [&] {
+        {
+            QSqlDatabase e = qvrtest::openConnection(QStringLiteral("rest_estacao_tarde"), &alvo);
+            exec(e, QStringLiteral("insert into em_uso values (7)"));
+            e.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("rest_estacao_tarde"));
+        // its session gone before the swap looks for others
+        qvrtest::DbParams servidor = qvrtest::clusterParams();
+        {
+            QSqlDatabase m = qvrtest::openConnection(QStringLiteral("rest_estacao_saiu"), &servidor);
+            for (int i = 0; i < 100 && valor(m, QStringLiteral("select count(*) from pg_stat_activity where datname = '%1'")
+                                                    .arg(alvo.database)) != QStringLiteral("0");
+                 ++i)
+                QThread::msleep(50);
+            m.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("rest_estacao_saiu"));
+    });
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("gravou no banco de dados durante a restauração"))) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.contains(QStringLiteral("O banco de dados em uso não foi alterado."))) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.contains(r.dumpSeguranca)) << r.mensagem.toStdString();
+    EXPECT_EQ(intacto(), QStringLiteral("42,7/0"));
+    // with no one else at work, the same backup is restored
+    const ResultadoRestauracao depois = restaurar(backupDoSistema());
+    EXPECT_TRUE(depois.ok) << depois.mensagem.toStdString();
+}
+
 TEST_F(Restauracao, BackupDoSistemaTrocadoEDumpDeSegurancaVolta)
 {
     const ResultadoRestauracao r = restaurar(backupDoSistema());

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QTextStream>
+#include <QThread>
 #include <QUuid>
 #include <QVariant>
 
@@ -262,6 +263,12 @@ private:
     // Why pg_restore reached past the new database (what it changed out there, the database in use
     // put back under its name when it was renamed); empty when it did not.
     QString conferirForaDoNovo(const QStringList& antes, const QString& banco);
+    // The rows written into a database's tables since the server began counting (inserted, updated,
+    // deleted, as its statistics keep them); -1 when they cannot be read.
+    qint64 linhasGravadas(const QString& banco) const;
+    // Waits a little for the sessions still on the database to end (the program that asked for the
+    // restore and the check of its user close theirs just before): what they wrote is counted by then.
+    void aguardarSessoesDoBanco(const QString& banco);
 
     // A connection of the restore's own to one database, closed and removed with it.
     struct Conexao {
@@ -305,6 +312,29 @@ private:
     QVariant oidBanco_;
     QVariant oidNovo_;
 };
+
+qint64 Restauracao::linhasGravadas(const QString& banco) const
+{
+    Conexao c;
+    if (!abrirBanco(c, QStringLiteral("_gravadas"), banco)) return -1;
+    QSqlQuery q(c.db);
+    if (!q.exec(QStringLiteral("SELECT COALESCE(sum(n_tup_ins + n_tup_upd + n_tup_del), 0)::bigint FROM pg_stat_all_tables "
+                               "WHERE schemaname NOT IN ('pg_catalog', 'information_schema') AND schemaname !~ '^pg_toast'")) ||
+        !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+void Restauracao::aguardarSessoesDoBanco(const QString& banco)
+{
+    for (int i = 0; i < 50; ++i) {
+        QSqlQuery q(manut_);
+        q.prepare(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = :pBANCO AND backend_type = 'client backend'"));
+        q.bindValue(QStringLiteral(":pBANCO"), banco);
+        if (!q.exec() || !q.next() || q.value(0).toLongLong() == 0) return;
+        QThread::msleep(100);
+    }
+}
 
 bool Restauracao::abrirManutencao(QString* erro)
 {
@@ -1109,6 +1139,10 @@ ResultadoRestauracao Restauracao::Rodar()
         }
     } limpa{a};
 
+    // What is written into the database in use from now on is in no safety dump: a station that opens
+    // the program while the backup is restored, and closes it before the swap, would lose it.
+    aguardarSessoesDoBanco(banco);
+    const qint64 gravadasAntes = linhasGravadas(banco);
     passo(QStringLiteral("Gravando o backup de segurança..."));
     // never over an earlier safety dump (the file being restored may be one of them)
     const QString base = QStringLiteral("BackupSEGURANCA_%1").arg(o_.agora().toString(QStringLiteral("dd-MM-yyyy_HH-mm-ss")));
@@ -1282,6 +1316,16 @@ ResultadoRestauracao Restauracao::Rodar()
         return falha(QStringLiteral("O banco de dados em uso não pôde ser substituído (há conexões abertas?); ele não foi "
                                     "alterado.") +
                      u'\r' + QStringLiteral("Erro: ") + erro + guardado);
+    }
+    // Renamed, the old database has no one else on it (the rename waits for that), and what every
+    // session that left it wrote is counted.
+    if (const qint64 depois = linhasGravadas(antigo); gravadasAntes >= 0 && depois >= 0 && depois != gravadasAntes) {
+        sql(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(ident(antigo), ident(banco)), nullptr);
+        descartarNovo();
+        return falha(QStringLiteral("Uma estação gravou no banco de dados durante a restauração, depois do backup de "
+                                    "segurança: o backup não foi restaurado, para que nada do que ela gravou se perca. "
+                                    "Feche o sistema nas outras estações e restaure o backup de novo.") +
+                     u'\r' + QStringLiteral("O banco de dados em uso não foi alterado.") + guardado);
     }
     if (!sql(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(ident(novo), ident(banco)), &erro)) {
         sql(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(ident(antigo), ident(banco)), nullptr);

@@ -7,7 +7,8 @@
 // program's end, writes a safety dump (its failure stops everything), restores with pg_restore into
 // a new UTF8 database made from template0 (that database's name only), checks that the restored
 // schema holds the system's tables in a form the migration can bring up to date, and only then
-// renames the old database aside and the new one into its name, then drops the old. A failure
+// renames the old database aside (put back, and the restore refused, when rows were written into it
+// after the safety dump began) and the new one into its name, then drops the old. A failure
 // drops the new database; the old one stays as it was. The outcome, naming the safety dump, is
 // written for the restarted program to show.
 
