@@ -19,4 +19,12 @@ bool GravarInteiro(const QString& arquivo, const QByteArray& dados);
 // committed as success. The device is written from its start onwards.
 bool TudoNoDisco(QFileDevice& f);
 
+// What the user is told of a file that could not be written: its name and what to check.
+inline QString MensagemNaoGravado(const QString& arquivo)
+{
+    return QStringLiteral("Não foi possível gravar o arquivo %1. Verifique se a pasta existe, se há permissão de gravação nela "
+                          "e espaço livre no disco.")
+        .arg(arquivo);
+}
+
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include "platform/cp1252.h"
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
+#include "support/disco_cheio.h"
+#include "support/imprime_qstring.h"
 #include "support/proxy_commit.h"
 #include "support/testdb.h"
 
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 using namespace exchange;
@@ -415,6 +418,45 @@ TEST_F(Transferencia, FalhaNoMeioDoEnvioNadaMudaSemArquivo)
     }
     EXPECT_FALSE(QFile::exists(arquivo));
     EXPECT_EQ(texto(lojaA, QStringLiteral("select count(*) from transfere_produtos")), QStringLiteral("0"));
+}
+
+// The file that cannot be written (the disk, here the process's file-size limit with SIGXFSZ ignored,
+// takes only some of it; its folder is a file): told in Portuguese naming the file, and the send
+// changes nothing.
+TEST_F(Transferencia, ArquivoQueNaoPodeSerGravadoDitoPeloNome)
+{
+    UFuncoesProdutos::ServicoEstoque estA(lojaA, sessao());
+    QFile ocupado(tmp.filePath(QStringLiteral("ocupado")));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    struct Caso {
+        const char* nome;
+        QString arquivo;
+        rlim_t limite;  // 0: none
+    };
+    const Caso casos[] = {
+        {"disco cheio", tmp.filePath(QStringLiteral("cortado.txt")), 40},
+        {"pasta que é um arquivo", tmp.filePath(QStringLiteral("ocupado/envio.txt")), 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString erro;
+        try {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.limite) cheio.emplace(c.limite);
+            EnviarTransferencia(estA, QStringLiteral("11.111.111/0001-11"), envio(), c.arquivo, kHoje);
+        } catch (const ETransferencia& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo %1. Verifique se a pasta existe, se há permissão de "
+                                       "gravação nela e espaço livre no disco.")
+                            .arg(c.arquivo));
+        EXPECT_FALSE(QFile::exists(c.arquivo));
+        EXPECT_EQ(texto(lojaA, QStringLiteral("select string_agg(estoque::numeric(14,3)::text, ',' order by codigo) from produtos")),
+                  QStringLiteral("10.000,4.000"));
+        EXPECT_EQ(texto(lojaA, QStringLiteral("select count(*) from transfere_produtos")), QStringLiteral("0"));
+    }
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ocupado")});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/campo_fixo.h"
 
 #include "platform/cp1252.h"
+#include "platform/gravacao_inteira.h"
 #include "products/estoque.h"
 #include "products/pesquisa.h"
 #include "shell/funcoes_sql.h"
@@ -239,10 +240,9 @@ int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString
     QSaveFile f(arquivo);
     f.setDirectWriteFallback(false);
     const QByteArray bytes = ArquivoTransferencia(cnpj, comGtin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
-        const QString erro = f.errorString();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !platform::TudoNoDisco(f)) {
         f.cancelWriting();
-        throw ETransferencia(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(arquivo, erro));
+        throw ETransferencia(platform::MensagemNaoGravado(arquivo));
     }
     QSqlDatabase db = estoque.Banco();
     int n = 0;
@@ -273,9 +273,10 @@ int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString
     }
     if (!f.commit())
         throw ETransferenciaGravada(QStringLiteral("A transferência nº %1 foi gravada e o estoque baixado, mas o arquivo %2 "
-                                                   "não pôde ser gravado: %3.")
+                                                   "não pôde ser gravado. Verifique se a pasta existe, se há permissão de "
+                                                   "gravação nela e espaço livre no disco.")
                                         .arg(n)
-                                        .arg(arquivo, f.errorString()));
+                                        .arg(arquivo));
     return n;
 }
 
