@@ -6,6 +6,7 @@
 #include "pharmacy/sngpc/mensagem_sngpc.h"
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
+#include "support/disco_cheio.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 #include <zip.h>
+
+#include <optional>
 
 using namespace farmacia::sngpc;
 
@@ -276,6 +279,55 @@ TEST(MensagemSNGPC, RecusasNomeiamOMovimento)
         } catch (const EMensagemSNGPC& e) {
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.nomeia))) << e.Message().toStdString();
         }
+    }
+}
+
+// The message's files that cannot be written (the disk takes only some of the XML, here the file-size
+// limit; a folder stands under the archive's name): told naming the file and what to check, and the
+// earlier XML stays as it was.
+TEST(MensagemSNGPC, ArquivoQueNaoPodeSerGravadoDitoPeloNome)
+{
+    periodo();
+    const Mensagem m = MontarMovimento(conexao(), emitente(), QDate(2026, 12, 1), QDate(2026, 12, 7));
+    struct Caso {
+        const char* nome;
+        rlim_t limite;      // 0: none
+        bool pastaNoZip;    // a folder under the archive's name
+        const char* falha;  // the file named
+    };
+    const Caso casos[] = {
+        {"disco cheio", 256, false, ".xml"},
+        {"arquivo compactado", 0, true, ".zip"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir pasta;
+        const QString xml = pasta.filePath(m.nomeBase + QStringLiteral(".xml"));
+        {
+            QFile f(xml);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
+        if (c.pastaNoZip) ASSERT_TRUE(QDir(pasta.path()).mkdir(m.nomeBase + QStringLiteral(".zip")));
+        QString erro;
+        try {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.limite) cheio.emplace(c.limite);
+            Gravar(m, pasta.path());
+            ADD_FAILURE() << "gravada";
+        } catch (const EMensagemSNGPC& e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo %1. Verifique se a pasta existe, se há permissão de "
+                                       "gravação nela e espaço livre no disco.")
+                            .arg(pasta.filePath(m.nomeBase + QString::fromLatin1(c.falha))));
+        if (c.limite) {
+            QFile f(xml);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+        }
+        EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+            << QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
     }
 }
 

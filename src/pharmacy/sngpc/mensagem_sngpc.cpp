@@ -539,6 +539,10 @@ void validar(QIODevice& arquivo, const Construtor& c)
                          estado.linhas.join(QLatin1Char('\n')));
 }
 
+// The message is put together in a file of the temporary folder.
+const QString kSemPastaTemporaria = QStringLiteral("Não foi possível gravar a mensagem do SNGPC na pasta temporária %1. Verifique "
+                                                   "se há permissão de gravação nela e espaço livre no disco.");
+
 // Past this size a message stays in its file rather than in memory.
 constexpr qint64 kEmMemoria = 1 << 20;
 
@@ -550,9 +554,9 @@ Mensagem montar(QSqlDatabase db, std::span<const No> nos, std::span<const Conjun
     m.nomeBase = nomeBase;
     auto arquivo = std::make_shared<QTemporaryFile>();
     if (!arquivo->open())
-        throw EMensagemSNGPC(QStringLiteral("Não foi possível criar o arquivo da mensagem do SNGPC: %1").arg(arquivo->errorString()));
+        throw EMensagemSNGPC(kSemPastaTemporaria.arg(QDir::tempPath()));
     m.movimentos = c.escrever(db, p, *arquivo);
-    if (!arquivo->flush()) throw EMensagemSNGPC(QStringLiteral("Não foi possível gravar a mensagem do SNGPC."));
+    if (!platform::TudoNoDisco(*arquivo)) throw EMensagemSNGPC(kSemPastaTemporaria.arg(QDir::tempPath()));
     validar(*arquivo, c);
     if (arquivo->size() <= kEmMemoria) {
         arquivo->seek(0);
@@ -651,10 +655,9 @@ ArquivosMensagem Gravar(const Mensagem& m, const QString& pasta)
                        QDir(pasta).filePath(m.nomeBase + QStringLiteral(".zip"))};
     QSaveFile f(a.xml);
     if (!f.open(QIODevice::WriteOnly) || !copiar(m, f) || !platform::TudoNoDisco(f) || !f.commit())
-        throw EMensagemSNGPC(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(a.xml, f.errorString()));
+        throw EMensagemSNGPC(platform::MensagemNaoGravado(a.xml));
     QString erro;
-    if (!UFuncoesGerais::CompactarArquivos(a.zip, {a.xml}, &erro))
-        throw EMensagemSNGPC(QStringLiteral("Não foi possível compactar o arquivo %1: %2").arg(a.xml, erro));
+    if (!UFuncoesGerais::CompactarArquivos(a.zip, {a.xml}, &erro)) throw EMensagemSNGPC(erro);
     return a;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/zip/compactacao.h"
 
+#include "platform/gravacao_inteira.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -103,7 +105,7 @@ struct ZipEmFluxo::Dados {
     {
         if (saida.isEmpty() || (!tudo && saida.size() < kBloco)) return true;
         if (arquivo.write(saida) != saida.size())
-            return falha(QStringLiteral("não foi possível gravar %1: %2").arg(caminho, arquivo.errorString()));
+            return falha(platform::MensagemNaoGravado(caminho));
         saida.clear();
         return true;
     }
@@ -114,7 +116,7 @@ struct ZipEmFluxo::Dados {
         // unbuffered: a write the disk cut short shows in its count (a buffered one is cut at the
         // commit, which still tells success)
         if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return falha(QStringLiteral("não foi possível criar %1").arg(caminho));
+            return falha(platform::MensagemNaoGravado(caminho));
         // the level and window CompactarArquivos's library uses, so a member's bytes are the same
         if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             return falha(QStringLiteral("compressão indisponível"));
@@ -283,7 +285,7 @@ bool ZipEmFluxo::Fechar(QString* erro)
     le16(s, 0);
     if (!x.escrever(true)) return recusar();
     if (!x.arquivo.commit()) {
-        x.falha(QStringLiteral("não foi possível gravar %1: %2").arg(x.caminho, x.arquivo.errorString()));
+        x.falha(platform::MensagemNaoGravado(x.caminho));
         x.fechado = true;
         QFile::remove(x.caminho);
         if (erro) *erro = x.erro;
