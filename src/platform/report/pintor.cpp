@@ -331,11 +331,11 @@ bool exportarPdf(FontePaginas& fonte, const QString& arquivo, QString* erro, con
     // error, a full disk) leaves what was there
     QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        if (erro) *erro = QStringLiteral("Não foi possível gravar \"%1\": %2").arg(arquivo, f.errorString());
+        if (erro) *erro = platform::MensagemNaoGravado(arquivo);
         return false;
     }
     if (!escreverPdf(fonte, &f, progresso) || !platform::TudoNoDisco(f) || !f.commit()) {
-        if (erro) *erro = QStringLiteral("Não foi possível gravar \"%1\"").arg(arquivo);
+        if (erro) *erro = platform::MensagemNaoGravado(arquivo);
         return false;
     }
     return true;

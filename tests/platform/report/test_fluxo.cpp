@@ -11,6 +11,8 @@
 #include "platform/report/relatorio.h"
 #include "platform/report/saida.h"
 #include "platform/report/ui/janelas.h"
+#include "support/disco_cheio.h"
+#include "support/imprime_qstring.h"
 #include "support/leitura_pdf.h"
 
 #include <QCoreApplication>
@@ -18,6 +20,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace report;
 
@@ -469,10 +473,38 @@ TEST(Fluxo, ImpressaoQueNaoSaiDaVisualizacaoDizPorque)
     ASSERT_EQ(caixas.count(), 1);
     EXPECT_EQ(caixas.last().caption, QStringLiteral("Erro"));
     EXPECT_EQ(caixas.last().text, QStringLiteral("Impressora \"Impressora Que Nao Existe\" não encontrada"));
-    // a file that cannot be written, the same
-    EXPECT_FALSE(tela.salvarComo(QStringLiteral("/pasta-que-nao-existe/r.pdf")));
-    ASSERT_EQ(caixas.count(), 2);
-    EXPECT_TRUE(caixas.last().text.startsWith(QStringLiteral("Não foi possível gravar"))) << caixas.last().text.toStdString();
+    // a file that cannot be written, the same: named, with what to check, and an earlier file as it was
+    QTemporaryDir dir;
+    const QString anterior = dir.filePath(QStringLiteral("anterior.pdf"));
+    {
+        QFile f(anterior);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-anterior");
+    }
+    const struct {
+        const char* nome;
+        QString arquivo;
+        rlim_t limite;  // the disk takes no more (the file-size limit); 0: no limit
+    } casos[] = {
+        {"pasta que não existe", QStringLiteral("/pasta-que-nao-existe/r.pdf"), 0},
+        {"disco cheio", anterior, 2048},
+    };
+    int vistas = 1;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.limite) cheio.emplace(c.limite);
+            EXPECT_FALSE(tela.salvarComo(c.arquivo));
+        }
+        ASSERT_EQ(caixas.count(), ++vistas);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Não foi possível gravar o arquivo %1. Verifique se a pasta existe, se há "
+                                                     "permissão de gravação nela e espaço livre no disco.")
+                                          .arg(c.arquivo));
+    }
+    QFile f(anterior);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("%PDF-anterior"));
 }
 
 TEST(Fluxo, HoraDaImpressaoLidaUmaVez)
