@@ -39,15 +39,20 @@ bool CupsRawSink::submit(const RawJob& job, QString* error)
     args << QStringLiteral("--") << QStringLiteral("-");
     p.start(lp, args);
     if (!p.waitForStarted(10000)) {
-        if (error) *error = p.errorString();
+        if (error)
+            *error = QStringLiteral("O comando de impressão %1 não pôde ser iniciado: nada foi enviado à impressora %2. "
+                                    "Verifique a instalação do sistema de impressão.")
+                         .arg(lp, job.printer);
         return false;
     }
     p.write(job.data);
     p.closeWriteChannel();
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         if (error) {
-            *error = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-            if (error->isEmpty()) *error = p.errorString();
+            // the print system's own words (in its language) follow as the detail
+            const QString detalhe = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+            *error = QStringLiteral("A impressora %1 não aceitou a impressão. Verifique se ela está instalada e ligada.").arg(job.printer);
+            if (!detalhe.isEmpty()) *error += QStringLiteral("\nDetalhe: ") + detalhe;
         }
         return false;
     }
@@ -58,7 +63,10 @@ bool SpoolFolderSink::submit(const RawJob& job, QString* error)
 {
     const QString dir = folder_ + u'/' + safeFileName(job.printer);
     if (!QDir().mkpath(dir)) {
-        if (error) *error = QStringLiteral("Não foi possível criar a pasta %1").arg(dir);
+        if (error)
+            *error = QStringLiteral("Não foi possível criar a pasta %1 da impressora %2. Verifique se há permissão de gravação e "
+                                    "espaço livre no disco.")
+                         .arg(dir, job.printer);
         return false;
     }
     static std::atomic<int> seq{0};
@@ -67,7 +75,7 @@ bool SpoolFolderSink::submit(const RawJob& job, QString* error)
                              .arg(++seq);
     QSaveFile f(name);
     if (!f.open(QIODevice::WriteOnly) || f.write(job.data) != job.data.size() || !platform::TudoNoDisco(f) || !f.commit()) {
-        if (error) *error = f.errorString();
+        if (error) *error = platform::MensagemNaoGravado(name);
         return false;
     }
     return true;

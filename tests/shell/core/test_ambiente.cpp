@@ -4,11 +4,15 @@
 #include "shell/charprinter.h"
 #include "shell/funcoes_ambiente.h"
 #include "shell/mensagens.h"
+#include "support/disco_cheio.h"
+#include "support/imprime_qstring.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace funcoes;
 
@@ -147,6 +151,89 @@ TEST(RawPrinter, SpoolFolderWritesOneFilePerJob)
     QFile f(dir.filePath(pastas[0] + "/" + arqs[0]));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("abc"));
+}
+
+// A job that does not reach the printer says why in Portuguese, naming the printer or the file
+// and what to check: the spool folder's file the disk cuts short (the process's file-size limit
+// here), a spool folder that cannot be made, a print command that does not start, one that refuses
+// the job (its own words after, as the detail) or fails without a word.
+TEST(RawPrinter, TrabalhoQueNaoSaiDizPorque)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile ocupado(dir.filePath(QStringLiteral("ocupado")));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    // print commands of the test's own, found first on the path
+    const auto comando = [&](const QString& pasta, const QByteArray& script) {
+        QDir().mkpath(pasta);
+        QFile f(pasta + QStringLiteral("/lp"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(script);
+        f.close();
+        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    };
+    const QString naoInicia = dir.filePath(QStringLiteral("nao_inicia"));
+    const QString recusa = dir.filePath(QStringLiteral("recusa"));
+    const QString calada = dir.filePath(QStringLiteral("calada"));
+    comando(naoInicia, "#!/interpretador/que/nao/existe\n");
+    comando(recusa, "#!/bin/sh\ncat > /dev/null\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n");
+    comando(calada, "#!/bin/sh\ncat > /dev/null\nexit 2\n");
+    const QByteArray caminho = qgetenv("PATH");
+    const QByteArray dados(4000, 'x');
+    const QString pastaSpool = dir.filePath(QStringLiteral("spool"));
+    const QString aviso = QStringLiteral(". Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco.");
+    struct Caso {
+        const char* nome;
+        QString spool;    // the spool folder; empty: the print command on the path below
+        QString path;
+        rlim_t limite;    // 0: none
+        QString comeco, fim;
+    };
+    const Caso casos[] = {
+        {"disco cheio", pastaSpool, {}, 1024,
+         QStringLiteral("Não foi possível gravar o arquivo %1/Caixa_1/").arg(pastaSpool), QStringLiteral(".prn") + aviso},
+        {"pasta que não pode ser criada", dir.filePath(QStringLiteral("ocupado/spool")), {}, 0,
+         QStringLiteral("Não foi possível criar a pasta %1/Caixa_1 da impressora Caixa 1. Verifique se há permissão de "
+                        "gravação e espaço livre no disco.")
+             .arg(dir.filePath(QStringLiteral("ocupado/spool"))),
+         {}},
+        {"comando que não inicia", {}, naoInicia, 0,
+         QStringLiteral("O comando de impressão %1/lp não pôde ser iniciado: nada foi enviado à impressora Caixa 1. "
+                        "Verifique a instalação do sistema de impressão.")
+             .arg(naoInicia),
+         {}},
+        {"impressora que recusa", {}, recusa, 0,
+         QStringLiteral("A impressora Caixa 1 não aceitou a impressão. Verifique se ela está instalada e ligada.\n"
+                        "Detalhe: lp: The printer or class does not exist."),
+         {}},
+        {"recusa sem palavra", {}, calada, 0,
+         QStringLiteral("A impressora Caixa 1 não aceitou a impressão. Verifique se ela está instalada e ligada."), {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString erro;
+        bool saiu = true;
+        if (!c.spool.isEmpty()) {
+            platform::SpoolFolderSink spool(c.spool);
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.limite) cheio.emplace(c.limite);
+            saiu = spool.submit({QStringLiteral("Caixa 1"), QStringLiteral("Cupom"), dados}, &erro);
+        } else {
+            qputenv("PATH", c.path.toLocal8Bit() + ':' + caminho);
+            platform::CupsRawSink cups;
+            saiu = cups.submit({QStringLiteral("Caixa 1"), QStringLiteral("Cupom"), dados}, &erro);
+            qputenv("PATH", caminho);
+        }
+        EXPECT_FALSE(saiu);
+        if (c.fim.isEmpty()) {
+            EXPECT_EQ(erro, c.comeco);
+        } else {
+            EXPECT_TRUE(erro.startsWith(c.comeco) && erro.endsWith(c.fim)) << erro.toStdString();
+        }
+    }
+    // nothing half written is left in the spool folder
+    EXPECT_EQ(QDir(pastaSpool + QStringLiteral("/Caixa_1")).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 }  // namespace
