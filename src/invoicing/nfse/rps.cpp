@@ -300,21 +300,23 @@ ResultadoRps GerarArquivoRps(QSqlDatabase db, const OpcoesRps& o, const QDateTim
                                       : o.dataInicial.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('_') + o.dataFinal.toString(QStringLiteral("yyyyMMdd"));
     const QString nome = QDir(o.pasta).filePath(QStringLiteral("ArquivoNFSe_") + faixa + QStringLiteral(".txt"));
     QSaveFile arquivo(nome);  // a temporary beside it, renamed when complete
-    if (!arquivo.open(QIODevice::WriteOnly)) throw Exception(QStringLiteral("Não foi possível gravar ") + nome);
+    if (!arquivo.open(QIODevice::WriteOnly)) throw Exception(platform::MensagemNaoGravado(nome));
     arquivo.write(registro10Rps(o, s).bytes());
     arquivo.write(corpo);
     arquivo.write(registro90Rps(s).bytes());
-    if (!platform::TudoNoDisco(arquivo) || !arquivo.commit()) throw Exception(QStringLiteral("Não foi possível gravar ") + nome);
+    if (!platform::TudoNoDisco(arquivo) || !arquivo.commit()) throw Exception(platform::MensagemNaoGravado(nome));
     r.arquivo = nome;
 
     if (!r.problemas.isEmpty()) {
-        r.arquivoProblemas = QDir(o.pastaDados).filePath(QStringLiteral("ProblemasLayout") + agora.toString(QStringLiteral("ddMMyyyyHHmmss")));
-        QSaveFile p(r.arquivoProblemas);
+        const QString problemas =
+            QDir(o.pastaDados).filePath(QStringLiteral("ProblemasLayout") + agora.toString(QStringLiteral("ddMMyyyyHHmmss")));
+        QSaveFile p(problemas);
         if (p.open(QIODevice::WriteOnly)) {
             p.write(Cp1252::encode(r.documentosInvalidos.join(QStringLiteral("\r\n")) + QStringLiteral("\r") + r.problemas.join(QStringLiteral("\r"))));
-            if (platform::TudoNoDisco(p))
-                p.commit();
+            if (platform::TudoNoDisco(p) && p.commit()) r.arquivoProblemas = problemas;
         }
+        // the RPS file stands: only the list of the problems (shown above it) is missing
+        if (r.arquivoProblemas.isEmpty()) r.erroProblemas = platform::MensagemNaoGravado(problemas);
     }
     if (!r.escritas.isEmpty()) {
         QStringList numeros;

@@ -36,7 +36,8 @@ struct ResultadoRps {
     QString arquivo;           // the file written; empty when none
     QStringList problemas;
     QStringList documentosInvalidos;
-    QString arquivoProblemas;  // empty when there were no problems
+    QString arquivoProblemas;  // empty when there were no problems, or their file could not be written
+    QString erroProblemas;     // the problems' file could not be written: what the user is told
     QList<int> escritas;       // numbers of the invoices written
 };
 

@@ -155,7 +155,8 @@ void TFrmGerarNFse::confirmarClick()
             if (!r.problemas.isEmpty()) {
                 funcoes::Aviso(QStringLiteral("NOTAS QUE  NÃO FORAM (OU ESTAO COM PROBLEMAS) PARA O LAYOUT, FAVOR verifica-LAS\r") +
                                r.problemas.join(QLatin1Char('\r')));
-                funcoes::Alerta(QStringLiteral("arquivo criado com o seguinte  nome :") + r.arquivoProblemas);
+                if (!r.erroProblemas.isEmpty()) funcoes::Erro(r.erroProblemas);
+                else funcoes::Alerta(QStringLiteral("arquivo criado com o seguinte  nome :") + r.arquivoProblemas);
             }
             funcoes::Aviso(QStringLiteral("Arquivo gerado !"));
         }
