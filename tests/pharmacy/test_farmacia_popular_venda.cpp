@@ -24,15 +24,19 @@
 #include "sales/screen/venda_aberta.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "support/disco_cheio.h"
 #include "support/farmacia/standin_fp.h"
 #include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace farmacia::ui;
 
@@ -238,6 +242,63 @@ TEST_F(VendaFP, SolicitacaoConfirmacaoECupom)
     EXPECT_EQ(impressos.size(), 2);
 }
 
+// The linked coupon's file that cannot be written (the disk takes only some of it, here the
+// file-size limit; a folder stands under its name) is told as an error naming it; the coupon is
+// printed all the same, the sale's row keeps it, and an earlier file stays as it was.
+TEST_F(VendaFP, CupomQueNaoPodeSerGravadoEDito)
+{
+    const QString arquivo = farmacia::popular::ArquivoCupomFP(kEstacaoFP);
+    struct Caso {
+        const char* nome;
+        rlim_t limite;  // 0: none
+        bool pasta;     // a folder under the file's name
+    };
+    const Caso casos[] = {{"disco cheio", 16, false}, {"pasta no lugar do arquivo", 0, true}};
+    int numero = 4340;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(arquivo);
+        QDir(arquivo).removeRecursively();
+        if (c.pasta) {
+            ASSERT_TRUE(QDir().mkpath(arquivo));
+        } else {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
+        platform::ScriptedMessageBox caixas;
+        // each case a sale of its own, the earlier one's rows gone as after its posting
+        venda.reset();
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoFP), bancoFP());
+        TelaVenda::VendaAberta& v = abrir();
+        receita(v, {"7891234567895"});
+        ASSERT_TRUE(SolicitarFPVenda(v, contexto())) << caixas.last().text.toStdString();
+        impressos.clear();
+        std::optional<farmacia::popular::Confirmacao> r;
+        {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.limite) cheio.emplace(c.limite);
+            r = ConfirmarFPVenda(v, ++numero, contexto());
+        }
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->confirmada);
+        EXPECT_EQ(caixas.last().kind, platform::MessageKind::Error);
+        EXPECT_EQ(caixas.last().text, QStringLiteral("Cupom vinculado do Farmácia Popular: Não foi possível gravar o arquivo %1. "
+                                                     "Verifique se a pasta existe, se há permissão de gravação nela e espaço "
+                                                     "livre no disco.")
+                                          .arg(arquivo));
+        ASSERT_EQ(impressos.size(), 1);
+        EXPECT_EQ(impressos[0], (QStringList{QStringLiteral("FARMACIA POPULAR"), QStringLiteral("AUTORIZACAO 0000123"), QStringLiteral("OBRIGADO")}));
+        EXPECT_EQ(textoFP(QStringLiteral("SELECT COUNT(*) FROM farmacia_popular WHERE numero_cupom = %1").arg(numero)), QStringLiteral("1"));
+        if (!c.pasta) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+        }
+    }
+    QDir(arquivo).removeRecursively();
+}
+
 // The sale's print step prints the stored coupon on the station's receipt printer, in the
 // station's port mode: the bytes the printer gets.
 TEST_F(VendaFP, CupomNaImpressoraPeloPassoDaImpressaoDaVenda)
@@ -339,6 +400,9 @@ TEST_F(VendaFP, SolicitacaoPedidaDeNovoLevaOMesmoCodigo)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         platform::ScriptedMessageBox caixas;
+        // each case a sale of its own, the earlier one's rows gone as after its posting
+        venda.reset();
+        UFuncoesVendas::LimparTabelasTMP(UFuncoesVendas::TabelasVenda(kEstacaoFP), bancoFP());
         TelaVenda::VendaAberta& v = abrir();
         receita(v, {"7891234567895"});
         const size_t antes = servico.chamadas().size();

@@ -271,11 +271,13 @@ Confirmacao Confirmar(QSqlDatabase db, ClienteFP& cliente, const Solicitacao& s,
     c.cupom = LinhasCupomVinculado(rec.texto(QStringLiteral("cupomVinculado")));
     if (c.cupom.isEmpty()) return c;
     QSaveFile f(ArquivoCupomFP(s.estacao));
+    bool gravado = false;
     if (f.open(QIODevice::WriteOnly)) {
         f.write(c.cupom.join(QStringLiteral("\r\n")).toUtf8());
-        if (platform::TudoNoDisco(f))
-            f.commit();
+        gravado = platform::TudoNoDisco(f) && f.commit();
     }
+    if (!gravado)
+        c.erroCupom = QStringLiteral("Cupom vinculado do Farmácia Popular: ") + platform::MensagemNaoGravado(f.fileName());
     try {
         // a row whose commit's answer was lost is read back by its key: the sale is not told as unrecorded
         int pk = 0;

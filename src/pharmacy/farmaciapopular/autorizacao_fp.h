@@ -75,6 +75,7 @@ struct Confirmacao {
     QString texto;           // what the answer dialog shows
     QStringList cupom;       // the linked coupon's lines
     QString erroRegistro;    // the farmacia_popular row could not be written: why
+    QString erroCupom;       // the linked coupon's file could not be written: why (the coupon is still printed)
 };
 
 // Phase 2, after the sale's commit with its number. `cpfPaciente` as in the request. A confirmation

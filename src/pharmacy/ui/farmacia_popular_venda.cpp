@@ -194,6 +194,7 @@ std::optional<popular::Confirmacao> ConfirmarFPVenda(TelaVenda::VendaAberta& ven
     popular::EsquecerSolicitacao(db, s.estacao);
     if (c.mostrar && !r.texto.isEmpty()) c.mostrar(r.texto);
     if (!r.erroRegistro.isEmpty()) funcoes::Erro(r.erroRegistro);
+    if (!r.erroCupom.isEmpty()) funcoes::Erro(r.erroCupom);
     if (!r.cupom.isEmpty() && c.imprimir) c.imprimir(r.cupom, s.estacao);
     return r;
 }
