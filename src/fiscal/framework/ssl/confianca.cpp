@@ -383,10 +383,10 @@ void DefinirPastaPadrao(const Pasta &pasta)
         g_pasta = std::make_unique<Pasta>(pasta);
 }
 
-void PrepararPasta(const Pasta &pasta)
+QString PrepararPasta(const Pasta &pasta)
 {
     if (pasta.caminho.isEmpty())
-        return;
+        return {};
     QDir().mkpath(pasta.caminho);
     QFile::setPermissions(pasta.caminho, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
@@ -394,12 +394,15 @@ void PrepararPasta(const Pasta &pasta)
     if (!QFileInfo::exists(v5)) {
         QFile origem(QStringLiteral(":/confianca/ac-raiz-brasileira-v5.pem"));
         QSaveFile destino(v5);
+        bool gravada = false;
         if (origem.open(QIODevice::ReadOnly) && destino.open(QIODevice::WriteOnly)) {
             destino.write(origem.readAll());
-            if (platform::TudoNoDisco(destino))
-                destino.commit();
+            gravada = platform::TudoNoDisco(destino) && destino.commit();
         }
+        if (!gravada)
+            return platform::MensagemNaoGravado(v5);
     }
+    return {};
 }
 
 QString Veredito::texto() const
@@ -510,7 +513,9 @@ Importacao Importar(const QString &arquivo, const Pasta &pasta, const QDateTime 
     std::vector<X509Ptr> novos = certificadosDoArquivo(arquivo);
     if (novos.empty())
         throw Exception(QStringLiteral("O arquivo %1 não contém certificados (zip, .p7b, PEM ou DER)").arg(arquivo));
-    PrepararPasta(pasta);
+    // the chain imported leans on the shipped root: without it nothing would verify
+    if (const QString erro = PrepararPasta(pasta); !erro.isEmpty())
+        throw Exception(erro);
     std::vector<X509Ptr> existentes = certificadosDaPasta(pasta);
     QStringList presentes;
     for (const X509Ptr &c : existentes)

@@ -28,7 +28,9 @@ Pasta PastaPadrao();
 void DefinirPastaPadrao(const Pasta &pasta);
 
 // Creates the folder (writable by its owner only) and puts the shipped roots in it when missing.
-void PrepararPasta(const Pasta &pasta);
+// Empty when they are there; otherwise what the user is told (the root's file that could not be
+// written), and what stood under its name stays as it was.
+QString PrepararPasta(const Pasta &pasta);
 
 // SHA-256 of DER bytes as the pins are written.
 QString ImpressaoDigital(const QByteArray &der);

@@ -5,6 +5,8 @@
 #include "platform/exception.h"
 #include "platform/zip/compactacao.h"
 #include "support/certificados.h"
+#include "support/disco_cheio.h"
+#include "support/imprime_qstring.h"
 #include "support/https/test_certs.h"
 
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -149,6 +153,50 @@ TEST(PastaConfianca, ImportaZipEP7bERecusaRaizNaoFixada)
 
 // Zips inside the bundle: one that cannot be read is passed over (the others' certificates still
 // enter), one that would expand past any bundle (a zip bomb) refuses the file from its directory.
+// The shipped root that cannot be put in a new folder (the disk takes only some of it, here the
+// file-size limit, while the chain's smaller files would fit; the folder is under a file): the
+// import stops naming the root's file, not told as done with the root missing.
+TEST(PastaConfianca, RaizQueNaoPodeSerGravadaEDita)
+{
+    QTemporaryDir dir;
+    QFile ocupado(dir.filePath(QStringLiteral("ocupado")));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    const struct {
+        const char *nome;
+        const char *pasta;
+        rlim_t limite; // 0: none
+    } casos[] = {
+        {"disco cheio", "confianca", 2000},
+        {"pasta sob um arquivo", "ocupado/confianca", 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        confianca::Pasta p{dir.filePath(QString::fromLatin1(c.pasta)), confianca::RaizesIcpBrasil()};
+        p.fixadas << QString::fromStdString(qvrtest::trustCerts().raizSha256);
+        const QString raiz = QDir(p.caminho).filePath(QStringLiteral("ac-raiz-brasileira-v5.pem"));
+        QString erro;
+        try {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.limite)
+                cheio.emplace(c.limite);
+            confianca::Importar(tc("cadeia.p7b"), p);
+            ADD_FAILURE() << "importada sem a raiz";
+        } catch (const Exception &e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo %1. Verifique se a pasta existe, se há permissão de "
+                                       "gravação nela e espaço livre no disco.")
+                            .arg(raiz));
+        EXPECT_FALSE(QFile::exists(raiz));
+    }
+    // with room, the root and the chain are there
+    confianca::Pasta p{dir.filePath(QStringLiteral("confianca")), confianca::RaizesIcpBrasil()};
+    p.fixadas << QString::fromStdString(qvrtest::trustCerts().raizSha256);
+    confianca::Importar(tc("cadeia.p7b"), p);
+    EXPECT_EQ(confianca::Listar(p).size(), 3u);
+}
+
 TEST(PastaConfianca, ZipsAninhadosIlegiveisPuladosEBombaRecusada)
 {
     QTemporaryDir dir;
