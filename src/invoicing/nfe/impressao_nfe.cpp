@@ -188,12 +188,15 @@ ResultadoNFe TransmissaoNFe::EnviarCartaPorEmail(int numero, int seq, const QStr
     if (carta.evento.isEmpty() || !m_nfe.EventoNFe().LerXMLFromString(QString::fromUtf8(carta.evento)))
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
                                 QStringLiteral("Arquivo não encontrado, favor entre em contato com o seu programador"));
-    // the event file is kept beside the notes' files once the letter is mailed, and goes with it
+    // the event file is kept beside the notes' files once the letter is mailed, and goes with it; the
+    // mail goes from the stored text all the same, and a file that could not be kept is told after it
+    QString naoGuardado;
     if (!carta.arquivo.isEmpty() && !QFileInfo::exists(carta.arquivo)) {
         QDir().mkpath(QFileInfo(carta.arquivo).absolutePath());
         QSaveFile f(carta.arquivo);
-        if (f.open(QIODevice::WriteOnly) && f.write(carta.evento) == carta.evento.size() && platform::TudoNoDisco(f))
-            f.commit();
+        if (!(f.open(QIODevice::WriteOnly) && f.write(carta.evento) == carta.evento.size() && platform::TudoNoDisco(f) &&
+              f.commit()))
+            naoGuardado = platform::MensagemNaoGravado(carta.arquivo);
     }
     CarregarAutorizadas({numero});
     try {
@@ -213,8 +216,12 @@ ResultadoNFe TransmissaoNFe::EnviarCartaPorEmail(int numero, int seq, const QStr
         m_nfe.EnviarEmail(para.trimmed(), textos.assunto, {textos.mensagem},
                           copia.trimmed().isEmpty() ? QStringList() : QStringList{copia.trimmed()}, anexos, &carta.evento, nome);
     } catch (const std::exception& e) {
-        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, funcoes::MensagemErroUsuario(e));
+        QString falha = funcoes::MensagemErroUsuario(e);
+        if (!naoGuardado.isEmpty()) falha += QStringLiteral("\n") + naoGuardado;
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, falha);
     }
+    if (!naoGuardado.isEmpty())
+        return ResultadoNFe::De(ResultadoNFe::Tipo::NaoGravada, QStringLiteral("Email Enviado!\n") + naoGuardado);
     return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, QStringLiteral("Email Enviado!"));
 }
 

@@ -6,7 +6,10 @@
 #include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/print/danfe/danferl.h"
 #include "fiscal/print/vinculo/impressaodanfe.h"
+#include "support/disco_cheio.h"
 #include "support/smtp/smtp_standin.h"
+
+#include <optional>
 
 namespace {
 
@@ -58,6 +61,62 @@ TEST_F(GerenciaNFeEmail, XmlEDanfeAoCliente)
     srv.setScript(recusa);
     EXPECT_EQ(m.EnviarPorEmail(4101, QStringLiteral("cliente@example.com"), QStringLiteral("x"), QStringLiteral("y")).tipo,
               ResultadoNFe::Tipo::Rejeitada);
+    nfe->MAIL = nullptr;
+}
+
+// A mailed correction letter whose event file cannot be kept beside the notes' files (the disk
+// takes only some of it, here the file-size limit; the folder is under a file): the mail goes all
+// the same, and the window is told the file's failure, naming it, not only "Email Enviado!".
+TEST_F(GerenciaNFeEmail, CartaPorEmailSemOArquivoGuardadoEDita)
+{
+    gerada(4105, 1, 75757575);
+    auto m = gerencia(*nfe);
+    ASSERT_EQ(m.Transmitir(4105).tipo, ResultadoNFe::Tipo::Autorizada);
+    const ResultadoNFe carta =
+        m.EnviarCartaCorrecao(4105, QStringLiteral("Endereco do destinatario: Rua das Flores, 10"), cnpj, 35);
+    ASSERT_EQ(carta.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(carta.mensagem);
+    // the event file's place: the letter's month and file name under the notes' files
+    const QString lugar = funcoes::ValorSQL(QStringLiteral("SELECT to_char(emissao, 'YYYYMM') || '/' || nome_arquivo_cce FROM "
+                                                           "correcao_nfe WHERE numero_nota = 4105 AND seq_evento = 1 AND loja = 1"),
+                                            {}, db)
+                              .toString();
+    ASSERT_FALSE(lugar.isEmpty());
+
+    gerenciatest::CorreioGerencia correio;
+    TDFeMailSmtp mail(correio.conta);
+    nfe->MAIL = &mail;
+    QFile ocupado(dir.filePath(QStringLiteral("ocupado")));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    const struct {
+        const char *nome;
+        const char *pasta;  // the notes' files folder
+        rlim_t limite;      // 0: none
+    } casos[] = {
+        {"disco cheio", "geradas", 512},
+        {"pasta sob um arquivo", "ocupado/geradas", 0},
+    };
+    size_t enviados = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString pasta = dir.filePath(QString::fromLatin1(c.pasta));
+        const QString arquivo = QDir(pasta).filePath(QStringLiteral("CartaCorrecao/") + lugar);
+        nfedesk::TransmissaoNFe desk(db, *diario, *nfe, nfedesk::LojaNFe{1}, {QStringLiteral("TESTE"), 1, QStringLiteral("NFe")},
+                                     pasta);
+        ResultadoNFe r;
+        {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.limite) cheio.emplace(c.limite);
+            r = desk.EnviarCartaPorEmail(4105, 1, QStringLiteral("cliente@example.com"), QStringLiteral("CC-e"),
+                                         QStringLiteral("Segue a carta."), QString());
+        }
+        EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::NaoGravada);
+        EXPECT_EQ(r.mensagem, QStringLiteral("Email Enviado!\nNão foi possível gravar o arquivo %1. Verifique se a pasta existe, "
+                                             "se há permissão de gravação nela e espaço livre no disco.")
+                                  .arg(arquivo));
+        EXPECT_EQ(correio.srv.messages().size(), ++enviados) << "the mail goes all the same";
+        EXPECT_FALSE(QFile::exists(arquivo));
+    }
     nfe->MAIL = nullptr;
 }
 
