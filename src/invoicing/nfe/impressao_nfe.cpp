@@ -233,9 +233,11 @@ ResultadoNFe TransmissaoNFe::ExportarXML(const std::vector<int>& numeros, const 
         const QByteArray xml = nota.numero ? XmlAutorizado(nota) : QByteArray();
         if (xml.isEmpty() || nota.nomeArquivo.isEmpty())
             return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, QStringLiteral("É necessário selecionar Uma nota"));
-        QFile f(QDir(pasta).filePath(nota.nomeArquivo));
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(xml) != xml.size())
-            return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, erro + QLatin1Char('\n') + f.errorString());
+        // whole or not at all: a copy the disk cut short is never told as exported, and a file of that
+        // name stays as it was
+        const QString arquivo = QDir(pasta).filePath(nota.nomeArquivo);
+        if (!platform::GravarInteiro(arquivo, xml))
+            return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, erro + QLatin1Char('\n') + platform::MensagemNaoGravado(arquivo));
     }
     return ResultadoNFe::De(ResultadoNFe::Tipo::SemAlteracao, kXmlGerado);
 }

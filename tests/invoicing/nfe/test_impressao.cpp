@@ -7,9 +7,12 @@
 #include "fiscal/print/apoio_danfe.h"
 #include "fiscal/print/danfe/danferl.h"
 #include "fiscal/print/vinculo/impressaodanfe.h"
+#include "support/disco_cheio.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <optional>
 
 namespace {
 
@@ -85,6 +88,58 @@ TEST_F(GerenciaNFeImpressao, PdfsDasNotasEXmlExportado)
     }
     EXPECT_EQ(QDir(pastaXml).entryList(QDir::Files).size(), 2);
     EXPECT_EQ(m.ExportarXML({4125}, pastaXml).mensagem, QStringLiteral("É necessário selecionar Uma nota"));
+}
+
+// An XML export the disk cuts short (here the file-size limit) or whose folder is a file is not told
+// as exported: the export's error, then the file named and what to check; a file of that name stays
+// as it was.
+TEST_F(GerenciaNFeImpressao, XmlExportadoQueNaoPodeSerGravadoEDito)
+{
+    gerada(4126, 1, 96969696);
+    auto m = gerencia(*nfe);
+    ASSERT_EQ(m.Transmitir(4126).tipo, ResultadoNFe::Tipo::Autorizada);
+    const QString nome = QFileInfo(coluna(4126, 1, QStringLiteral("nome_arquivo")).toString()).fileName();
+    ASSERT_FALSE(nome.isEmpty());
+    QFile ocupado(dir.filePath(QStringLiteral("ocupado")));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    const struct {
+        const char *nome;
+        const char *pasta;
+        rlim_t limite; // 0: none
+    } casos[] = {
+        {"disco cheio", "xml_cheio", 512},
+        {"pasta que é um arquivo", "ocupado", 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString pasta = dir.filePath(QString::fromLatin1(c.pasta));
+        const QString arquivo = QDir(pasta).filePath(nome);
+        if (c.limite) {
+            QDir().mkpath(pasta);
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
+        ResultadoNFe x;
+        {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.limite)
+                cheio.emplace(c.limite);
+            x = m.ExportarXML({4126}, pasta);
+        }
+        EXPECT_EQ(x.tipo, ResultadoNFe::Tipo::Rejeitada);
+        EXPECT_EQ(x.mensagem, QStringLiteral("Ocorreu Algum Erro na assinatura do Arquivo!\nNão foi possível gravar o arquivo %1. "
+                                             "Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no "
+                                             "disco.")
+                                  .arg(arquivo));
+        if (c.limite) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+            EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{nome});
+        }
+    }
 }
 
 TEST_F(GerenciaNFeImpressao, ErroDaImpressoraMostrado)
