@@ -4,6 +4,7 @@
 #include "fiscal/mail/dfemailsmtp.h"
 #include "invoicing/nfe/situacao_nota.h"
 #include "invoicing/nfe/transmissao_nfe.h"
+#include "platform/gravacao_inteira.h"
 #include "shell/email/promocao.h"
 #include "shell/funcoes_sql.h"
 
@@ -515,9 +516,12 @@ ResultadoTransporte GerenciaTransporte::Exportar(int numero, const QString& past
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
     if (l.transmitido.isEmpty())
         return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("Este %1 não tem XML transmitido para exportar.").arg(Sigla()));
-    QFile f(QDir(pasta).filePath(QString::fromLatin1(m_d.prefixoExportacao) + QString::number(numero) + QStringLiteral(".xml")));
-    if (!f.open(QIODevice::WriteOnly) || f.write(l.transmitido) != l.transmitido.size())
-        return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("Não foi possível gravar %1: %2").arg(f.fileName(), f.errorString()));
+    // whole or not at all: a copy the disk cut short is never told as exported, and a file of that
+    // name stays as it was
+    const QString arquivo =
+        QDir(pasta).filePath(QString::fromLatin1(m_d.prefixoExportacao) + QString::number(numero) + QStringLiteral(".xml"));
+    if (!platform::GravarInteiro(arquivo, l.transmitido))
+        return ResultadoTransporte::De(Tipo::Recusado, platform::MensagemNaoGravado(arquivo));
     return ResultadoTransporte::De(Tipo::Exportado, QStringLiteral("XML Gerado Com Sucesso!"));
 }
 

@@ -12,6 +12,7 @@
 #include "invoicing/transport/gerencia_cte.h"
 #include "shell/funcoes_sql.h"
 #include "support/autoridade/autoridade.h"
+#include "support/disco_cheio.h"
 #include "support/proxy_commit.h"
 #include "support/smtp/smtp_standin.h"
 #include "support/testdb.h"
@@ -25,6 +26,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 using namespace transportdesk;
@@ -241,6 +243,53 @@ TEST_F(GerenciaCTeTeste, TransmitidoUmaVezComOsBytesGuardados)
                   .toInt(),
               3);
     EXPECT_EQ(gerencia->Gerar(novo).tipo, Tipo::Gerado);
+}
+
+// An export the disk cuts short (here the file-size limit) or whose folder is a file is not told
+// as exported: the file named and what to check; a file of that name stays as it was.
+TEST_F(GerenciaCTeTeste, XmlExportadoQueNaoPodeSerGravadoEDito)
+{
+    gerado(14);
+    ASSERT_EQ(gerencia->Transmitir(14).tipo, Tipo::Autorizado);
+    QTemporaryDir saida;
+    QFile ocupado(QDir(saida.path()).filePath(QStringLiteral("ocupado")));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    const struct {
+        const char* nome;
+        const char* pasta;
+        rlim_t limite;  // 0: none
+    } casos[] = {
+        {"disco cheio", "cheio", 512},
+        {"pasta que é um arquivo", "ocupado", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString pasta = QDir(saida.path()).filePath(QString::fromLatin1(c.pasta));
+        const QString arquivo = QDir(pasta).filePath(QStringLiteral("CTe_14.xml"));
+        if (c.limite) {
+            QDir().mkpath(pasta);
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
+        ResultadoTransporte r;
+        {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.limite) cheio.emplace(c.limite);
+            r = gerencia->Exportar(14, pasta);
+        }
+        EXPECT_EQ(r.tipo, Tipo::Recusado);
+        EXPECT_EQ(r.mensagem, QStringLiteral("Não foi possível gravar o arquivo %1. Verifique se a pasta existe, se há permissão de "
+                                             "gravação nela e espaço livre no disco.")
+                                  .arg(arquivo));
+        if (c.limite) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+            EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("CTe_14.xml")});
+        }
+    }
 }
 
 // The same mailing on a CT-e: the stored bytes as "<key>-cte.xml" with its DACTE; a generated,
