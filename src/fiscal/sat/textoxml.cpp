@@ -2,6 +2,7 @@
 
 #include "platform/cp1252.h"
 #include "platform/exception.h"
+#include "platform/gravacao_inteira.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -94,9 +95,9 @@ void GravarArquivo(const QString &arquivo, const QByteArray &dados)
 {
     if (dados.isEmpty())
         return;
-    QFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(dados) != dados.size())
-        throw Exception(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(arquivo, f.errorString()));
+    // whole or not at all: a coupon's XML the disk cut short is never left as the coupon's file
+    if (!platform::GravarInteiro(arquivo, dados))
+        throw Exception(platform::MensagemNaoGravado(arquivo));
 }
 
 } // namespace satxml

@@ -2,11 +2,14 @@
 
 #include "sat_apoio.h"
 #include "support/certificados.h"
+#include "support/disco_cheio.h"
+#include "support/imprime_qstring.h"
 
 #include "fiscal/sat/pcncfe.h"
 #include "fiscal/sat/pcncfer.h"
 #include "fiscal/sat/pcncfew.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace pcnCFe;
 using namespace satteste;
@@ -274,6 +278,55 @@ TEST(CFeArquivo, SalvaECarregaOsMesmosBytes)
     EXPECT_EQ(d.XMLOriginal(), xml);
     EXPECT_EQ(d.NomeArquivo, arq);
     EXPECT_THROW(d.LoadFromFile(dir.filePath(QStringLiteral("nao-existe.xml"))), Exception);
+}
+
+// A coupon's XML the disk cuts short (here the file-size limit) or whose folder is a file: refused
+// naming the file and what to check, and the file of that name as it was.
+TEST(CFeArquivo, QueNaoPodeSerGravadoEDito)
+{
+    QTemporaryDir dir;
+    TCFe c;
+    PrepararVenda(c);
+    CompletarComoSAT(c);
+    QFile ocupado(dir.filePath(QStringLiteral("ocupado")));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    const struct {
+        const char *nome;
+        const char *arquivo;
+        rlim_t limite; // 0: none
+    } casos[] = {
+        {"disco cheio", "venda.xml", 512},
+        {"pasta que é um arquivo", "ocupado/venda.xml", 0},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.nome);
+        const QString arq = dir.filePath(QString::fromLatin1(k.arquivo));
+        if (k.limite) {
+            QFile f(arq);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
+        QString erro;
+        try {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (k.limite)
+                cheio.emplace(k.limite);
+            c.SaveToFile(arq);
+            ADD_FAILURE() << "gravado";
+        } catch (const Exception &e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo %1. Verifique se a pasta existe, se há permissão de "
+                                       "gravação nela e espaço livre no disco.")
+                            .arg(arq));
+        if (k.limite) {
+            QFile f(arq);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("ocupado"), QStringLiteral("venda.xml")}));
 }
 
 TEST(CFeEsquema, AsDuasFormasPassamNoEsquemaTranscrito)
