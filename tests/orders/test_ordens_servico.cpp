@@ -26,6 +26,7 @@
 #include "sales/screen/venda_aberta.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
+#include "support/disco_cheio.h"
 #include "support/esperas.h"
 #include "support/imprime_qstring.h"
 #include "support/proxy_commit.h"
@@ -1069,6 +1070,66 @@ TEST_F(OrdemServico, AnexoGuardaONomeSoltoEAbreNaPastaDeDados)
     EXPECT_TRUE(caixas.last().text.contains(QStringLiteral("Escolha um arquivo menor"))) << caixas.last().text.toStdString();
     EXPECT_EQ(Texto(QStringLiteral("SELECT nome_arquivo FROM ") + e.Tabela(kAnexos)), QStringLiteral("../../fora/laudo.txt"));
     EXPECT_TRUE(e.AbrirAnexo(e.IncluirAnexo()).isEmpty());
+}
+
+// An attachment that cannot be written to the attachments' folder (the disk takes only some of it,
+// here the file-size limit; a folder stands under its name) is refused naming the file and what to
+// check, and nothing is opened: a cut file is never shown as the attachment.
+TEST_F(OrdemServico, AnexoQueNaoPodeSerGravadoNaoEAberto)
+{
+    QTemporaryDir dir;
+    const QString origem = dir.filePath(QStringLiteral("laudo_grande.txt"));
+    {
+        QFile f(origem);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4000, 'L'));
+    }
+    EdicaoOs e(Banco(), 1);
+    e.Iniciar({});
+    const int a = e.IncluirAnexo();
+    ASSERT_TRUE(e.Anexar(a, origem));
+    const QString caminho = QDir(platform::dataDir()).filePath(kPastaAnexos + QStringLiteral("/laudo_grande.txt"));
+    const struct {
+        const char* nome;
+        rlim_t limite;  // 0: none
+        bool pasta;     // a folder under the file's name
+    } casos[] = {{"disco cheio", 1024, false}, {"pasta no lugar do arquivo", 0, true}};
+    AreaGravada area;
+    relatorios::setAreaTrabalho(&area);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(caminho);
+        QDir(caminho).removeRecursively();
+        QDir().mkpath(QFileInfo(caminho).absolutePath());
+        if (c.pasta) {
+            ASSERT_TRUE(QDir().mkpath(caminho));
+        } else {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
+        QString erro;
+        try {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.limite) cheio.emplace(c.limite);
+            e.AbrirAnexo(a);
+            ADD_FAILURE() << "aberto";
+        } catch (const std::exception& x) {
+            erro = QString::fromUtf8(x.what());
+        }
+        EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo %1. Verifique se a pasta existe, se há permissão de "
+                                       "gravação nela e espaço livre no disco.")
+                            .arg(caminho));
+        EXPECT_TRUE(area.abertos.isEmpty());
+        if (!c.pasta) {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+        }
+    }
+    relatorios::setAreaTrabalho(nullptr);
+    QDir(caminho).removeRecursively();
+    QFile::remove(caminho);
 }
 
 TEST_F(OrdemServico, VeiculosDoClienteComOCodigoLigado)

@@ -8,6 +8,7 @@
 #include "sales/drafts/situacao_cliente.h"
 #include "orders/service/lancamento_os.h"
 #include "orders/service/manutencao_os.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/settings.h"
 #include "products/pesquisa_venda.h"
 #include "reports/servicos.h"
@@ -744,10 +745,8 @@ QString EdicaoOs::AbrirAnexo(int pk)
     QDir pasta(platform::dataDir());
     if (!pasta.mkpath(kPastaAnexos)) throw Exception(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(kPastaAnexos));
     const QString caminho = pasta.filePath(kPastaAnexos + QLatin1Char('/') + nome);
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw Exception(QStringLiteral("Não foi possível gravar o anexo \"%1\": %2").arg(caminho, f.errorString()));
-    f.close();
+    // whole or not at all: an attachment the disk cut short is never opened as the attachment
+    if (!platform::GravarInteiro(caminho, bytes)) throw Exception(platform::MensagemNaoGravado(caminho));
     relatorios::areaTrabalho()->abrir(caminho);
     return caminho;
 }
