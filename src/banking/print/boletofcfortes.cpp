@@ -253,8 +253,8 @@ void RIDOzBoletoFCFortes::ImprimirInternal(QIODevice *stream)
             return;
         }
         QString erro;
-        if (!report::exportarPdf(doc, NomeArquivo(), &erro))
-            throw Exception(QStringLiteral("Não foi possível gravar o PDF \"%1\": %2").arg(NomeArquivo(), erro));
+        // the export's reason names the file and what to check
+        if (!report::exportarPdf(doc, NomeArquivo(), &erro)) throw Exception(erro);
         setArquivosGerados({NomeArquivo()});
         return;
     }

@@ -4,9 +4,13 @@
 
 #include "platform/report/pintor.h"
 #include "platform/report/saida.h"
+#include "support/disco_cheio.h"
+#include "support/imprime_qstring.h"
 
 #include <QBuffer>
 #include <QFile>
+
+#include <optional>
 
 using namespace impressaoboleto;
 
@@ -186,6 +190,52 @@ TEST(LayoutPadrao, OutputsStreamJpegHtmlPreviewAndPrinter)
     c.motor.setNumCopias(-3);
     c.motor.Imprimir();
     EXPECT_EQ(captura.jobs.back().trabalho.copias, 1);
+}
+
+// The slips' PDF that cannot be written (the disk takes only some of it, here the file-size limit;
+// its folder is a file): the file named once with what to check, and an earlier file as it was.
+TEST(LayoutPadrao, PdfQueNaoPodeSerGravadoDitoPeloNome)
+{
+    CenarioImpressao c(kSicredi);
+    for (const char *nn : {"1", "2"}) c.titulo(QString::fromLatin1(nn), "9.90");
+    QFile ocupado(c.dir.filePath(QStringLiteral("ocupado")));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    const struct {
+        const char *nome;
+        const char *arquivo;
+        rlim_t limite; // 0: none
+    } casos[] = {
+        {"disco cheio", "boletos.pdf", 2048},
+        {"pasta que é um arquivo", "ocupado/boletos.pdf", 0},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.nome);
+        const QString arquivo = c.dir.filePath(QString::fromLatin1(k.arquivo));
+        if (k.limite) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("%PDF-anterior");
+        }
+        QString erro;
+        try {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (k.limite)
+                cheio.emplace(k.limite);
+            c.pdf(QString::fromLatin1(k.arquivo));
+            ADD_FAILURE() << "gravado";
+        } catch (const Exception &e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo %1. Verifique se a pasta existe, se há permissão de "
+                                       "gravação nela e espaço livre no disco.")
+                            .arg(arquivo));
+        if (k.limite) {
+            QFile f(arquivo);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("%PDF-anterior"));
+        }
+    }
 }
 
 }  // namespace
