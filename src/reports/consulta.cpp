@@ -309,6 +309,10 @@ namespace {
 // kEmMemoria bytes, the rest in a temporary file, so a result of millions of rows is never held.
 // Each row: its size, then each value's length (-1: null) and bytes.
 class LinhasGuardadas {
+    inline static const QString kSemTemporario =
+        QStringLiteral("Não foi possível gravar as linhas do relatório na pasta temporária %1. Verifique se há permissão de "
+                       "gravação nela e espaço livre no disco.");
+
 public:
     static constexpr qsizetype kEmMemoria = 1 << 20;
 
@@ -368,13 +372,10 @@ private:
     {
         if (!arquivo_) {
             arquivo_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/qvr-relatorio-XXXXXX"));
-            if (!arquivo_->open())
-                throw EDatabaseError(QStringLiteral("Não foi possível gravar as linhas do relatório em %1: %2")
-                                         .arg(QDir::tempPath(), arquivo_->errorString()));
+            if (!arquivo_->open()) throw EDatabaseError(kSemTemporario.arg(QDir::tempPath()));
         }
         if (!arquivo_->seek(noArquivo_) || arquivo_->write(memoria_) != memoria_.size())
-            throw EDatabaseError(QStringLiteral("Não foi possível gravar as linhas do relatório em %1: %2")
-                                     .arg(QDir::tempPath(), arquivo_->errorString()));
+            throw EDatabaseError(kSemTemporario.arg(QDir::tempPath()));
         noArquivo_ += memoria_.size();
         memoria_.clear();
     }

@@ -18,6 +18,8 @@
 #include "platform/pg/pgdireto.h"
 #include "platform/report/saida.h"
 #include "shell/estacao.h"
+#include "support/disco_cheio.h"
+#include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -792,6 +794,28 @@ TEST_F(Familia, LeituraEmLotesRodaAConsultaUmaVezParaTodasAsPassadas)
         EXPECT_EQ(rodadas, 1);
     }
     pgdireto::ObservarInstrucoes({});
+}
+
+// Rows past the megabyte kept in memory that the temporary folder cannot take (the disk takes only
+// some of them, here the file-size limit): told in Portuguese naming the folder and what to check.
+TEST_F(Familia, LinhasQueAPastaTemporariaNaoComportaSaoDitas)
+{
+    QSqlDatabase db = conexao();
+    MontadorConsulta m;
+    m.add(QStringLiteral("SELECT g, repeat('x', 40) || g AS texto FROM generate_series(1, 80000) g ORDER BY g"));
+    const auto v = m.lerEmLotes(db, 5000);
+    QString erro;
+    try {
+        qvrtest::DiscoCheio cheio(256 << 10);
+        for (int n = 0; v->disponivel(n); ++n) {
+        }
+        ADD_FAILURE() << "lidas todas";
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar as linhas do relatório na pasta temporária %1. Verifique se há "
+                                   "permissão de gravação nela e espaço livre no disco.")
+                        .arg(QDir::tempPath()));
 }
 
 // A report over more rows than a batch reads them all, in order, with its values bound; one left
