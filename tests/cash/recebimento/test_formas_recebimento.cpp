@@ -319,6 +319,50 @@ TEST_F(FormasRecebimento, DesfechoIncertoNaoSeDizNaoEfetuado)
     EXPECT_TRUE(impressos.jobs().empty());
 }
 
+// A receipt posted whose printed receipt cannot be read back (the connection falls right after the
+// commit and is not made again): the receipt stands, the cashier is told it was not printed and where
+// to print it, and the screen is ready for the next customer; never the program's failure box over a
+// screen still holding the titles just received.
+TEST_F(FormasRecebimento, ReciboQueNaoSeLeDepoisDoRecebimentoSoNaoEImpresso)
+{
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET impressora = '05 - LX-300' WHERE estacao = 1"),
+                        conexaoRec());
+    platform::ScriptedMessageBox caixas;
+    report::HostSaidaRoteiro saida;
+    QTemporaryDir pasta;
+    saida.destino = report::Destino::Arquivo;
+    saida.arquivo = pasta.filePath(QStringLiteral("recibo.pdf"));
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("recebimento_recibo_perdido"), [&](QSqlDatabase db) {
+        TFrmRecebimentoConta f(db);
+        f.show();
+        teclas(f.codigo_cliente, "1");
+        f.abrir_conta->click();
+        f.GridReceber->setCurrentIndex(f.GridReceber->model()->index(1, 0));
+        f.baixar_total->click();
+        f.mostrarPagamento = [&](TFrmRecebimentoConta2& d) {
+            teclas(d.dinheiro, "50");
+            d.ConfirmarClick();
+            return d.Confirma;
+        };
+        caixas.clear();
+        caixas.answer(true);  // "Deseja imprimir o Recibo?"
+        proxy.CortarRespostaCom("JOIN caimov2 c2 ON c2.lancamento = c1.lancamento");
+        proxy.RecusarLigacoesAoCortar();
+        EXPECT_NO_THROW(f.fechar_conta->click());
+        proxy.RecusarLigacoes(false);
+        EXPECT_EQ(proxy.Cortes(), 1);
+        EXPECT_TRUE(f.abrir_conta->isEnabled()) << "the screen is ready for the next customer";
+        EXPECT_TRUE(f.codigo_cliente->text().isEmpty());
+        EXPECT_TRUE(f.titulos.empty());
+    });
+    ASSERT_FALSE(caixas.shown().empty());
+    EXPECT_EQ(caixas.last().text,
+              QStringLiteral("Não Foi Possível imprimir a Venda! Caso Deseje imprimir, acesse o imódulo imprimir Recibo!"));
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT count(*) FROM caimov1 WHERE operacao = 'R'")).toInt(), 1);
+    EXPECT_EQ(valorRec(QStringLiteral("SELECT recebido FROM receber WHERE abc = '2/2'")).toString(), QStringLiteral("S"));
+}
+
 TEST_F(FormasRecebimento, F6PesquisaOClientePeloNome)
 {
     funcoes::ExecuteSQL(QStringLiteral("UPDATE parametros_caixa SET pesquisa_rapida_recebimento = TRUE"), conexaoRec());

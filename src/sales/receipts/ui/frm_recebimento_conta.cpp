@@ -545,15 +545,17 @@ void TFrmRecebimentoConta::imprimirRecibo(int lancamento, const std::vector<Titu
     // the system's printer and the other printer print the A4 receipt when the cashier says so
     const bool folha = impressora.left(2) == QLatin1String("01") || impressora.left(2) == QLatin1String("03");
     if (folha && !funcoes::Pergunta(QStringLiteral("Deseja imprimir na Jato de Tinta/Laser ?"))) return;
-    if (!texto) {
-        // the graphic receipt: on the system printer, or previewed and saved as PDF where no
-        // receipt printer prints it (then told how one is set); never asked to print "again"
-        const ContasReceber::ResultadoRecibo r = ContasReceber::ImprimirReciboLancamento(
-            db_, lancamento, windowTitle(), UFuncoesCaixa::RelogioNegocio::Agora());
-        if (!r.mensagem.isEmpty() && r.mensagem != ContasReceber::kImpressaoEnviada) funcoes::Aviso(r.mensagem);
-        return;
-    }
+    // the receipt is posted: a failure from here on (its rows read back, the printer) only leaves it
+    // unprinted, told so, and the screen is reset for the next customer as after any receipt
     try {
+        if (!texto) {
+            // the graphic receipt: on the system printer, or previewed and saved as PDF where no
+            // receipt printer prints it (then told how one is set); never asked to print "again"
+            const ContasReceber::ResultadoRecibo r = ContasReceber::ImprimirReciboLancamento(
+                db_, lancamento, windowTitle(), UFuncoesCaixa::RelogioNegocio::Agora());
+            if (!r.mensagem.isEmpty() && r.mensagem != ContasReceber::kImpressaoEnviada) funcoes::Aviso(r.mensagem);
+            return;
+        }
         const ConfigRecibo cfg = ConfigRecibo::De(parametros_);
         const EmpresaRecibo empresa = EmpresaRecibo::Ler(db_);
         const DadosRecibo dados = DadosRecibo::Ler(db_, lancamento);
