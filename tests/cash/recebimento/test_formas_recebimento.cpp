@@ -880,3 +880,35 @@ TEST_F(FormasRecebimento, EnterDepoisDoClienteVaiParaAbrirConta)
     EXPECT_EQ(f->GridReceber->model()->rowCount(), 2);
     EXPECT_TRUE(caixas.shown().empty()) << caixas.last().text.toStdString();
 }
+
+// "P" on the titles, as the account opens with the cursor on them: an open title's partial amount
+// is typed next, in "Valor Parcial" (the key itself typed nowhere); on a title marked in full the
+// key does nothing.
+TEST_F(FormasRecebimento, TeclaPNaGradeVaiParaOValorParcial)
+{
+    platform::ScriptedMessageBox caixas;
+    TFrmRecebimentoConta* f = abrirNaFrente();
+    ASSERT_NE(f, nullptr);
+    teclas(f->codigo_cliente, "1");
+    QTest::keyClick(f->codigo_cliente, Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(f->GridReceber->model()->rowCount(), 2);
+    ASSERT_EQ(QApplication::focusWidget(), f->GridReceber);
+    QTest::keyClick(f->GridReceber, Qt::Key_P);
+    ASSERT_EQ(QApplication::focusWidget(), f->valor_parcial);
+    EXPECT_EQ(f->valor_parcial->Valor(), Currency());
+    f->valor_parcial->selectAll();
+    QTest::keyClicks(f->valor_parcial, QStringLiteral("40"));
+    f->baixar_parcial->click();
+    EXPECT_EQ(f->titulos[0].marca, u'P');
+    EXPECT_EQ(f->titulos[0].parcial, C("40,00"));
+    // the next title, marked in full: "p" leaves the cursor on the titles
+    f->baixar_total->click();
+    EXPECT_EQ(f->titulos[1].marca, u'T');
+    f->GridReceber->setFocus();
+    f->GridReceber->setCurrentIndex(f->GridReceber->model()->index(1, 0));
+    QTest::keyClick(f->GridReceber, Qt::Key_P);
+    EXPECT_EQ(QApplication::focusWidget(), f->GridReceber);
+    EXPECT_EQ(f->total_recebido->Valor(), C("90,00"));
+    EXPECT_TRUE(caixas.shown().empty()) << caixas.last().text.toStdString();
+}

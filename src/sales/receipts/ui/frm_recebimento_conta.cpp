@@ -141,6 +141,7 @@ TFrmRecebimentoConta::TFrmRecebimentoConta(QSqlDatabase db, QWidget* parent) : Q
     GridReceber->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridReceber->setSelectionMode(QAbstractItemView::SingleSelection);
     GridReceber->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridReceber->installEventFilter(this);  // "P" there is the window's, not the grid's search
     vt->addWidget(GridReceber);
 
     painelTotais = new QWidget(this);
@@ -624,8 +625,24 @@ void TFrmRecebimentoConta::resetar()
     codigo_cliente->setFocus();
 }
 
+bool TFrmRecebimentoConta::teclaParcial()
+{
+    if (!painelTitulos->isVisible() || novo_vencimento->hasFocus()) return false;
+    const int f = focado();
+    if (f < 0 || titulos[static_cast<size_t>(f)].marca == u'T') return false;
+    valor_parcial->setFocus();
+    return true;
+}
+
 bool TFrmRecebimentoConta::eventFilter(QObject* o, QEvent* e)
 {
+    // the grid would take the letter for its own search and the window never see it
+    if (o == GridReceber && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_P && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+            teclaParcial())
+            return true;
+    }
     if (o == codigo_cliente && e->type() == QEvent::KeyPress && codigo_cliente->isEnabled()) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();
@@ -668,13 +685,7 @@ void TFrmRecebimentoConta::keyPressEvent(QKeyEvent* e)
         focusNextChild();
         return;
     }
-    if (e->key() == Qt::Key_P && painelTitulos->isVisible() && !novo_vencimento->hasFocus()) {
-        const int f = focado();
-        if (f >= 0 && titulos[static_cast<size_t>(f)].marca != u'T') {
-            valor_parcial->setFocus();
-            return;
-        }
-    }
+    if (e->key() == Qt::Key_P && teclaParcial()) return;
     QWidget::keyPressEvent(e);
 }
 

@@ -88,6 +88,8 @@ protected:
 
 private:
     bool iniciaContas();
+    // "P" while the titles show: the focused open title's partial amount is typed next
+    bool teclaParcial();
     void totalizar();
     void resetar();
     int focado() const;
