@@ -34,6 +34,9 @@ bool mesmaDataBaixa(const QVariant& lida, const std::optional<QDate>& mostrada)
 
 QString NomeTitulo(const TituloMarcado& t)
 {
+    // a title with no sale behind it (a fixed revenue's) has no document: its posting number, as the
+    // grid shows it, names it
+    if (t.documento <= 0) return QStringLiteral("Nº Lanc. %1").arg(t.lancamento);
     QString nome = QStringLiteral("Documento %1").arg(t.documento);
     if (!t.abc.trimmed().isEmpty()) nome += u'/' + t.abc.trimmed();
     return nome;

@@ -35,7 +35,7 @@ struct TituloMarcado {
     std::optional<QDate> novoVencimento;  // due date of the rest of a partial settle
 };
 
-// "Documento 123/2" (the name a refusal gives).
+// "Documento 123/2" (the name a refusal gives); "Nº Lanc. 456" for a title without a document.
 QString NomeTitulo(const TituloMarcado& t);
 
 // Locks the marked titles (FOR UPDATE, key order) and checks each is still open with the figures

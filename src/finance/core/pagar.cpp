@@ -26,6 +26,8 @@ QString inexistenteConta(const ContaMarcada& c)
 
 QString NomeConta(const ContaMarcada& c)
 {
+    // a payable with no document (a fixed expense's): its posting number, as the grid shows it
+    if (c.documento <= 0) return QStringLiteral("Nº Lanc. %1").arg(c.lancamento);
     QString nome = QStringLiteral("Documento %1").arg(c.documento);
     if (!c.abc.trimmed().isEmpty()) nome += u'/' + c.abc.trimmed();
     return nome;

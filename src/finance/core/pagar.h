@@ -37,7 +37,7 @@ struct ContaMarcada {
     bool Escolhida() const { return marca == u'T' || marca == u'P'; }
 };
 
-// "Documento 123/2" (the name a refusal gives).
+// "Documento 123/2" (the name a refusal gives); "Nº Lanc. 456" for a payable without a document.
 QString NomeConta(const ContaMarcada& c);
 
 // What a chosen payable pays now: its value in full, the partial amount in part.

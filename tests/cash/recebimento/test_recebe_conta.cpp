@@ -252,6 +252,31 @@ TEST_F(RecebeContaTeste, TituloPassadoParaOutroClienteNesseMeioTempoERecusado)
     EXPECT_EQ(tabelasMudadas(antes), QStringList());
 }
 
+// A title with no sale behind it (a fixed revenue's: no document number, instalment "A") received at
+// another register after the account was opened: the refusal names it by its posting number, as the
+// grid's "Nº Lanc." shows it, not as a document 0 that no title has.
+TEST_F(RecebeContaTeste, TituloSemDocumentoRecusadoPeloLancamento)
+{
+    const int fixa = valorRec(QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, valor, "
+                                             "recebido, abc, historico) VALUES (1, 'MARIA DAS DORES', :e, :e, 80, 'N', 'A', "
+                                             "'RECEITA FIXA - MENSAL') RETURNING lancamento"),
+                              {{QStringLiteral(":e"), kHojeRec}})
+                         .toInt();
+    auto conta = contaRec(1);
+    for (auto& t : conta)
+        if (t.lancamento == fixa) BaixarTotal(t);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE receber SET recebido = 'S' WHERE lancamento = %1").arg(fixa), conexaoRec());
+    const auto antes = qvrtest::Retratar(conexaoRec());
+    try {
+        RecebeConta(conexaoRec(), pedidoRec(caixa, 1, conta));
+        ADD_FAILURE() << "recebido duas vezes";
+    } catch (const Financeiro::ETituloAlterado& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O título Nº Lanc. %1 já foi recebido em outro caixa. Abra a conta novamente.")
+                                   .arg(fixa));
+    }
+    EXPECT_EQ(tabelasMudadas(antes), QStringList());
+}
+
 TEST_F(RecebeContaTeste, CartoesEChequesConformeControlarCartoes)
 {
     for (bool controlar : {true, false}) {

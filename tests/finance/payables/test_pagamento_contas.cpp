@@ -272,6 +272,30 @@ TEST_F(PagamentoContasTeste, ContaAlteradaOuPagaDesdeQueMostrada)
     }
 }
 
+// A fixed expense (no document number, no instalment) paid at another station after it was shown:
+// the refusal names it by its posting number, as the grid's "Nº Lanc." shows it, not as a document 0.
+TEST_F(PagamentoContasTeste, ContaSemDocumentoRecusadaPeloLancamento)
+{
+    const int fixa = valorPag(QStringLiteral("INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, emissao, vencimento, "
+                                             "valor, pago, historico) VALUES (7, 'DISTRIBUIDORA SOL', :e, :e, 40, 'N', "
+                                             "'DESPESA FIXA - MENSAL') RETURNING lancamento"),
+                              {{QStringLiteral(":e"), kHojePag}})
+                         .toInt();
+    auto e = aberta();
+    for (size_t i = 0; i < e.Contas().size(); ++i)
+        if (e.Contas()[i].lancamento == fixa) e.BaixarTotal(i);
+    funcoes::ExecuteSQL(QStringLiteral("UPDATE pagar SET pago = 'S' WHERE lancamento = %1").arg(fixa), conexaoPag());
+    const auto antes = qvrtest::Retratar(conexaoPag());
+    try {
+        PagarContas(conexaoPag(), pedido(e, formasPag("40")));
+        ADD_FAILURE() << "paga duas vezes";
+    } catch (const Financeiro::ETituloAlterado& x) {
+        EXPECT_EQ(QString::fromUtf8(x.what()),
+                  QStringLiteral("A conta Nº Lanc. %1 já foi paga em outra estação. Abra a conta novamente.").arg(fixa));
+    }
+    EXPECT_EQ(qvrtest::Diferencas(antes, qvrtest::Retratar(conexaoPag())), QStringList());
+}
+
 TEST_F(PagamentoContasTeste, CaixaFechadoRecusaQuandoODinheiroSaiDaGaveta)
 {
     funcoes::ExecuteSQL(QStringLiteral("UPDATE caixa SET fechado = 'S'"), conexaoPag());
