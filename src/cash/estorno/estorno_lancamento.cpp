@@ -143,9 +143,11 @@ void registroAbertoEstorno(QSqlDatabase db, int numero)
 
 // --- receipts: the titles and the customer's credit ------------------------------------------
 
-// "Documento 123/2" of a row with the document in `coluna` and abc.
+// "Documento 123/2" of a row with the document in `coluna` and abc; a title or payable with no
+// document (a fixed revenue's or expense's) by its posting number ("titulo"), as the screens show it.
 QString nomeDocumentoEstorno(const LinhaEstorno& l, const char* coluna = "documento_vendas")
 {
+    if (l[coluna].toLongLong() <= 0) return QStringLiteral("Nº Lanc. ") + l.texto("titulo");
     QString nome = QStringLiteral("Documento ") + l.texto(coluna);
     if (!l.texto("abc").isEmpty()) nome += u'/' + l.texto("abc");
     return nome;
@@ -161,7 +163,7 @@ void travarTitulosEstorno(QSqlDatabase db, int lancamento)
     // A title received again after this receipt holds that receipt's figures: that one goes first.
     const LinhaEstorno depois = primeiraEstorno(
         db,
-        QStringLiteral("SELECT r.documento_vendas, r.abc, c1.lancamento FROM caimov2 m JOIN caimov2 c2 ON "
+        QStringLiteral("SELECT r.documento_vendas, r.abc, r.lancamento AS titulo, c1.lancamento FROM caimov2 m JOIN caimov2 c2 ON "
                        "c2.lanc_receber = m.lanc_receber AND c2.pk > m.pk JOIN caimov1 c1 ON c1.lancamento = "
                        "c2.lancamento AND c1.estornado = 'N' JOIN receber r ON r.lancamento = m.lanc_receber WHERE "
                        "m.lancamento = :pLanc ORDER BY c2.pk LIMIT 1"),
@@ -175,7 +177,7 @@ void travarTitulosEstorno(QSqlDatabase db, int lancamento)
     // bank's return of its slip, the maintenance): reopening it would drop that settlement.
     const LinhaEstorno quitado = primeiraEstorno(
         db,
-        QStringLiteral("SELECT r.documento_vendas, r.abc FROM caimov2 m JOIN receber r ON r.lancamento = m.lanc_receber "
+        QStringLiteral("SELECT r.documento_vendas, r.abc, r.lancamento AS titulo FROM caimov2 m JOIN receber r ON r.lancamento = m.lanc_receber "
                        "WHERE m.lancamento = :pLanc AND m.abc = '*' AND r.recebido = 'S' ORDER BY m.pk LIMIT 1"),
         {{QStringLiteral(":pLanc"), lancamento}});
     if (quitado.existe) {
@@ -418,7 +420,7 @@ void restaurarContasPagarEstorno(QSqlDatabase db, int lote)
                      {{QStringLiteral(":pLote"), lote}});
     const LinhaEstorno depois = primeiraEstorno(
         db,
-        QStringLiteral("SELECT p.documento, p.abc, b.lancamento FROM pagamentos2 m JOIN pagamentos2 o ON o.lanc_pagar = "
+        QStringLiteral("SELECT p.documento, p.abc, p.lancamento AS titulo, b.lancamento FROM pagamentos2 m JOIN pagamentos2 o ON o.lanc_pagar = "
                        "m.lanc_pagar AND o.lancamento > m.lancamento JOIN pagamentos1 b ON b.lancamento = o.lancamento "
                        "AND b.estornado = 'N' JOIN pagar p ON p.lancamento = m.lanc_pagar WHERE m.lancamento = :pLote "
                        "ORDER BY o.lancamento LIMIT 1"),
@@ -431,7 +433,7 @@ void restaurarContasPagarEstorno(QSqlDatabase db, int lote)
     // drop that payment.
     const LinhaEstorno quitada = primeiraEstorno(
         db,
-        QStringLiteral("SELECT p.documento, p.abc FROM pagamentos2 m JOIN pagar p ON p.lancamento = m.lanc_pagar WHERE "
+        QStringLiteral("SELECT p.documento, p.abc, p.lancamento AS titulo FROM pagamentos2 m JOIN pagar p ON p.lancamento = m.lanc_pagar WHERE "
                        "m.lancamento = :pLote AND m.tipo_rec_parc = 'P' AND p.pago = 'S' ORDER BY m.pk LIMIT 1"),
         {{QStringLiteral(":pLote"), lote}});
     if (quitada.existe) {

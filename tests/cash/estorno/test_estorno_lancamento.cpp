@@ -639,6 +639,45 @@ TEST_F(EstornoPagamentoParteTeste, PagoEstornadoPagoDeNovoEEstornadoPorDuasEstac
     }
 }
 
+// A title of a fixed revenue and a fixed expense (neither has a document) settled in part twice:
+// reversing the first part is refused naming the title by its posting number, as the screens'
+// "Nº Lanc." shows it, and the later posting to reverse first.
+TEST_F(EstornoPagamentoParteTeste, SemDocumentoARecusaNomeiaOLancamento)
+{
+    using namespace RecebimentoConta;
+    const int titulo = valorRec(QStringLiteral("INSERT INTO receber (codigo_cliente, nome_cliente, emissao, vencimento, "
+                                               "valor, recebido, abc, valor_t_parc) VALUES (1, 'MARIA DAS DORES', :e, :e, "
+                                               "80, 'N', 'A', 0) RETURNING lancamento"),
+                                {{QStringLiteral(":e"), kHojeRec}})
+                           .toInt();
+    const auto receber = [&] {
+        auto conta = contaRec(1);
+        for (size_t i = 0; i < conta.size(); ++i)
+            if (conta[i].lancamento == titulo) EXPECT_TRUE(BaixarParcial(conta, i, C("10,00"), std::nullopt).ok());
+        return RecebeConta(conexaoRec(), pedidoRec(caixa, 1, conta));
+    };
+    const int r1 = receber();
+    const int r2 = receber();
+    EXPECT_EQ(recusaEstorno(pedidoEstorno(r1)),
+              QStringLiteral("O título Nº Lanc. %1 foi recebido de novo no lançamento nº %2: estorne aquele lançamento "
+                             "primeiro!")
+                  .arg(titulo)
+                  .arg(r2));
+
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM pagar"), conexaoRec());
+    const int conta = valorRec(QStringLiteral("INSERT INTO pagar (codigo_fornecedor, nome_fornecedor, emissao, vencimento, "
+                                              "valor, pago, historico) VALUES (7, 'DISTRIBUIDORA SOL', :e, :e, 100, 'N', "
+                                              "'DESPESA FIXA - MENSAL') RETURNING lancamento"),
+                               {{QStringLiteral(":e"), kHojeRec}})
+                          .toInt();
+    const int p1 = pagar(C("30,00"));
+    const int p2 = pagar(C("20,00"));
+    EXPECT_EQ(recusaEstorno(pedidoEstorno(p1, TipoEstorno::Pagamento)),
+              QStringLiteral("A conta Nº Lanc. %1 foi paga de novo no pagamento nº %2: estorne aquele pagamento primeiro!")
+                  .arg(conta)
+                  .arg(p2));
+}
+
 // Paid in part and then marked paid in the maintenance: reversing the part would reopen a payable
 // already paid and drop that payment, so it is refused and nothing changes.
 TEST_F(EstornoPagamentoParteTeste, ParteDeContaQuitadaNaManutencaoRecusa)
