@@ -52,8 +52,9 @@ void TravarContasPagar(QSqlDatabase db, const std::vector<ContaMarcada>& contas)
     QSqlQuery q(db);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     funcoes::Executa(q,
-                     QStringLiteral("SELECT lancamento, COALESCE(pago, 'N'), valor, vencimento FROM pagar WHERE "
-                                    "lancamento = ANY(CAST(:pChaves AS integer[])) ORDER BY lancamento FOR UPDATE"),
+                     QStringLiteral("SELECT lancamento, COALESCE(pago, 'N'), valor, vencimento, codigo_fornecedor FROM "
+                                    "pagar WHERE lancamento = ANY(CAST(:pChaves AS integer[])) ORDER BY lancamento FOR "
+                                    "UPDATE"),
                      {{QStringLiteral(":pChaves"), funcoes::ListaArray(chaves)}});
     size_t i = 0;
     while (q.next() && i < ordem.size()) {
@@ -61,6 +62,12 @@ void TravarContasPagar(QSqlDatabase db, const std::vector<ContaMarcada>& contas)
         if (ordem[i]->lancamento < chave) throw ETituloAlterado(inexistenteConta(*ordem[i]));
         const ContaMarcada& c = *ordem[i++];
         if (q.value(1).toString().trimmed() != QLatin1String("N")) throw ETituloAlterado(jaPagaConta(c));
+        // moved to another supplier in the maintenance since the account was opened: the batch would
+        // pay it as the shown supplier's
+        if (c.codigoFornecedor > 0 && (q.value(4).isNull() || q.value(4).toInt() != c.codigoFornecedor))
+            throw ETituloAlterado(QStringLiteral("A conta %1 passou para outro fornecedor desde que a conta foi aberta. "
+                                                 "Abra a conta novamente.")
+                                      .arg(NomeConta(c)));
         const QDate venc = q.value(3).isNull() ? QDate() : q.value(3).toDate();
         const Currency valor = q.value(2).isNull() ? Currency() : Currency::fromString(q.value(2).toString());
         if (valor != c.valor || venc != c.vencimento)

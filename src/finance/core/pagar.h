@@ -44,7 +44,7 @@ QString NomeConta(const ContaMarcada& c);
 Currency ValorPagoConta(const ContaMarcada& c);
 
 // Locks the chosen payables (FOR UPDATE, key order) and checks each is still open with the figures
-// shown; ETituloAlterado naming the first that is not.
+// and the supplier shown; ETituloAlterado naming the first that is not.
 void TravarContasPagar(QSqlDatabase db, const std::vector<ContaMarcada>& contas);
 
 // Settles one chosen payable on `hoje`; ETituloAlterado when the row is no longer open.

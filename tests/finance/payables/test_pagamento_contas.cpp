@@ -250,7 +250,10 @@ TEST_F(PagamentoContasTeste, ContaAlteradaOuPagaDesdeQueMostrada)
                  {"valor", "UPDATE pagar SET valor = 90 WHERE documento = 301 AND abc = '1/2'", "foi alterada"},
                  {"vencimento", "UPDATE pagar SET vencimento = vencimento + 1 WHERE documento = 301 AND abc = '1/2'",
                   "foi alterada"},
-                 {"apagada", "DELETE FROM pagar WHERE documento = 301 AND abc = '1/2'", "não existe mais"}};
+                 {"apagada", "DELETE FROM pagar WHERE documento = 301 AND abc = '1/2'", "não existe mais"},
+                 // moved to another supplier in the maintenance: the batch would pay it as this one's
+                 {"fornecedor", "UPDATE pagar SET codigo_fornecedor = 8, nome_fornecedor = 'ATACADO LUA' WHERE documento = "
+                  "301 AND abc = '1/2'", "passou para outro fornecedor"}};
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nome);
         SetUp();
