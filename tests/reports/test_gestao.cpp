@@ -1172,6 +1172,13 @@ TEST(RelatoriosEstoque, FarmaciaLotesECfop)
                  {{{"tipo", "B"}, {"mes", "13"}, {"ano", "2025"}, {"de", ""}, {"ate", ""}}, "mes"},
                  {{{"tipo", "A"}, {"mes", "0"}, {"ano", "2025"}, {"de", ""}, {"ate", ""}}, "mes"},
                  {{{"tipo", "A"}, {"mes", "12"}, {"ano", "0"}, {"de", ""}, {"ate", ""}}, "ano"},
+                 // a year past the reports' years: its month's end is past the server's timestamps
+                 {{{"tipo", "A"}, {"mes", "12"}, {"ano", "300000"}, {"de", ""}, {"ate", ""}}, "ano"},
+                 {{{"tipo", "B"}, {"mes", "1"}, {"ano", "999999"}, {"de", ""}, {"ate", ""}}, "ano"},
+                 {{{"tipo", "A"}, {"mes", "1"}, {"ano", "2051"}, {"de", ""}, {"ate", ""}}, "ano"},
+                 {{{"tipo", "A"}, {"mes", "1"}, {"ano", "1999"}, {"de", ""}, {"ate", ""}}, "ano"},
+                 {{{"tipo", "A"}, {"mes", "1"}, {"ano", "2000"}, {"de", ""}, {"ate", ""}}, nullptr},
+                 {{{"tipo", "B"}, {"mes", "12"}, {"ano", "2050"}, {"de", ""}, {"ate", ""}}, nullptr},
                  {{{"tipo", "A"}, {"mes", "12"}, {"ano", "2025"}, {"de", ""}, {"ate", ""}}, nullptr},
                  {{{"tipo", "Q"}, {"mes", "883766"}, {"ano", "0"}, {"de", "01/09/2025"}, {"ate", "30/09/2025"}}, nullptr}};
     for (const auto& k : datas) {

@@ -134,11 +134,12 @@ Declaracao Notificacoes()
         r.filtros[i].habilitadoPor = QStringLiteral("tipo");
         r.filtros[i].habilitadoEm = i <= 2 ? QStringList{QStringLiteral("A"), QStringLiteral("B")} : QStringList{QStringLiteral("Q")};
     }
-    // the month and year make the first day of the month
+    // the month and year make the first day of the month; the year is one of the reports' years (a
+    // six-digit year has a first day, but not the server's timestamp a month later)
     r.filtros[1].minimo = 1;
     r.filtros[1].maximo = 12;
-    r.filtros[2].minimo = 1;
-    r.filtros[2].maximo = 999999;
+    r.filtros[2].minimo = 2000;
+    r.filtros[2].maximo = 2050;
     r.aoAbrir = [](Declaracao& d) {
         const QDate hoje = QDate::currentDate();
         d.filtros[1].padraoTexto = QString::number(hoje.month());
