@@ -3,6 +3,8 @@
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
 
+#include <algorithm>
+
 namespace Entrada {
 
 const QString kQtdNaoInformada = QStringLiteral("Quantidade não foi informada!");
@@ -156,7 +158,15 @@ Item AtualizarControleItem(QSqlDatabase db, int numero, int pk, ControleItem con
 {
     Item it;
     naEntrada(db, numero, [&] {
-        it = itemPorPk(db, numero, pk);
+        const std::vector<Item> itens = LerItens(db, numero);
+        const auto proprio = std::find_if(itens.begin(), itens.end(), [pk](const Item& i) { return i.pk == pk; });
+        if (proprio == itens.end()) throw EEntrada(QStringLiteral("O item não existe mais nesta entrada."));
+        it = *proprio;
+        // The rows are the product's within the entry: a product on several items keeps each item's
+        // quantity (the posting wants the rows to add up to all of them), one item alone takes their sum.
+        const bool sozinho = std::count_if(itens.begin(), itens.end(), [&](const Item& i) {
+                                 return i.codigoProduto == it.codigoProduto;
+                             }) == 1;
         const auto r = pgdireto::Executa(
             db,
             (controle == ControleItem::Grade
@@ -168,7 +178,7 @@ Item AtualizarControleItem(QSqlDatabase db, int numero, int pk, ControleItem con
         const Decimal soma = decDet(r.linhas[0][0]);
         bool& flag = controle == ControleItem::Grade ? it.controlarGrade : it.controlarLote;
         flag = soma > Decimal();
-        if (flag) {
+        if (flag && sozinho) {
             it.qtd = soma;
             it.custoTotal = Arredonda2(Vezes(it.custoUn, it.qtd));
         }

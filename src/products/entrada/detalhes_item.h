@@ -58,7 +58,9 @@ void SalvarLoteItem(QSqlDatabase db, int numero, qint64 produto, const QString& 
 void ExcluirLoteItem(QSqlDatabase db, int numero, int pk);
 
 // After the grade or batch dialog: a positive sum becomes the item's quantity (line cost to two
-// decimals) with its flag on; otherwise the flag goes off. The item as written.
+// decimals) with its flag on; otherwise the flag goes off. A product on several items of the entry
+// keeps each item's quantity (its rows stand for all of them), the flag set the same way. The item
+// as written.
 enum class ControleItem { Grade, Lote };
 Item AtualizarControleItem(QSqlDatabase db, int numero, int pk, ControleItem controle);
 

@@ -142,12 +142,36 @@ RevisaoEntrada reverEntrada(QSqlDatabase db, int numero, const ConfiguracaoEntra
     try {
         if (cfg.calcularCustoRatear) ratearRevisao(rev, cfg);
         const auto somas = somasGradeLote(db, numero);
+        // The grade and lot rows are the product's within the entry, not one item's: a product on
+        // several items (two lines of the note, a bonus line) has them for all its items together,
+        // and each item taking their whole sum would put the goods into stock once per item.
+        struct ItensDoProduto {
+            int itens = 0;
+            Decimal qtd;
+        };
+        std::map<qint64, ItensDoProduto> porProduto;
+        for (const Item& it : rev.itens) {
+            auto& p = porProduto[it.codigoProduto];
+            ++p.itens;
+            p.qtd += it.qtd;
+        }
         for (Item& it : rev.itens) {
             const auto s = somas.find(it.codigoProduto);
             const SomasGradeLote gl = s == somas.end() ? SomasGradeLote{} : s->second;
             const GradeLoteItem r =
                 QuantidadeGradeLote(QString::number(it.codigoProduto), it.nomeProduto, it.qtd, gl.lote, gl.grade);
-            it.qtd = r.qtd;
+            const ItensDoProduto& p = porProduto[it.codigoProduto];
+            if (p.itens > 1 && (r.controlarLote || r.controlarGrade) && r.qtd != p.qtd)
+                throw EEntrada(QStringLiteral("O produto %1 - %2 está em %3 itens desta entrada, que somam %4, e %5 %6. "
+                                              "Acerte as quantidades dos itens ou %7 para que somem o mesmo.")
+                                   .arg(it.codigoProduto)
+                                   .arg(it.nomeProduto)
+                                   .arg(p.itens)
+                                   .arg(p.qtd.toShortString(u','))
+                                   .arg(r.controlarLote ? QStringLiteral("os seus lotes somam") : QStringLiteral("a sua grade soma"))
+                                   .arg(r.qtd.toShortString(u','))
+                                   .arg(r.controlarLote ? QStringLiteral("dos lotes") : QStringLiteral("da grade")));
+            if (p.itens == 1) it.qtd = r.qtd;
             it.controlarGrade = r.controlarGrade;
             it.controlarLote = r.controlarLote;
         }

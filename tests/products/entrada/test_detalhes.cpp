@@ -176,6 +176,27 @@ TEST_F(DetalhesItem, LoteRecusaRepetidosDoEstoqueEJunta)
               kJaLancadaOutraEstacao);
 }
 
+// The product on a second item of the entry (a second line of the note): its batches or sizes stand
+// for both items, so neither takes their sum as its quantity (the goods would enter once per item);
+// each keeps its own, with the flag on.
+TEST_F(DetalhesItem, ProdutoEmDoisItensCadaUmFicaComASuaQuantidade)
+{
+    Item outro = item();
+    outro.qtd = D("4");
+    outro.custoTotal = C("240");
+    const int pk2 = IncluirItem(bancoDet(), numero, outro);
+    SalvarLoteItem(bancoDet(), numero, 1, QStringLiteral("L1"), QDate(2027, 1, 31), D("10"), QStringLiteral("G1"), false);
+    SalvarLoteItem(bancoDet(), numero, 1, QStringLiteral("L2"), QDate(2027, 1, 31), D("4"), QStringLiteral("G2"), false);
+    SalvarGradeItem(bancoDet(), numero, 1, 1, 1, D("14"));
+    for (const ControleItem c : {ControleItem::Lote, ControleItem::Grade})
+        for (const int p : {pk, pk2}) AtualizarControleItem(bancoDet(), numero, p, c);
+    EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT string_agg(qtd::numeric(10,2) || ':' || custo_total::numeric(10,2) "
+                                               "|| ':' || controlar_lote || controlar_grade, ',' ORDER BY pk) FROM entrad2"),
+                                {}, bancoDet())
+                  .toString(),
+              QStringLiteral("10.00:600.00:SS,4.00:240.00:SS"));
+}
+
 TEST_F(DetalhesItem, ConversaoDaUnidadeDeCompra)
 {
     const ConversaoItem caixa{0, QStringLiteral("CX"), QStringLiteral("UN"), D("1"), D("12"), QStringLiteral("*")};

@@ -663,3 +663,70 @@ TEST_F(LancamentoEntrada, AVistaComBancoLancadaEstornadaELancadaDeNovoPagaUmaVez
                   .toString(),
               QStringLiteral("2/2"));
 }
+
+// A product on two items of the note (two lines, or a bonus line) with its lots or its grade typed
+// for both: the rows stand for the two items together, so the goods enter once, each item with its
+// own quantity, and go back once on the reversal; rows that do not add up to the items are refused
+// naming the product, nothing written.
+TEST_F(LancamentoEntrada, ProdutoEmDoisItensComLotesOuGradeEntraUmaVez)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(int)> linhas;  // the product's rows in the entry
+        const char* celulas;               // the product's lot or grade stock after the posting
+        const char* esperadas;
+        QString recusa;                    // rows not adding up to the items: the refusal
+    };
+    const auto lotes = [](const char* a, const char* b) {
+        return [a, b](int n) {
+            IncluirLote(bancoEnt(), n, {1, QStringLiteral("L1"), QDate(2027, 1, 1), D(a), QString()});
+            IncluirLote(bancoEnt(), n, {1, QStringLiteral("L2"), QDate(2027, 2, 1), D(b), QString()});
+        };
+    };
+    const auto grade = [](const char* a, const char* b) {
+        return [a, b](int n) {
+            IncluirGrade(bancoEnt(), n, {1, 1, 1, D(a)});
+            IncluirGrade(bancoEnt(), n, {1, 2, 1, D(b)});
+        };
+    };
+    const Caso casos[] = {
+        {"lotes", lotes("3", "2"),
+         "SELECT string_agg(lote || ':' || qtd::numeric(10,2), ',' ORDER BY lote) FROM produto_lote", "L1:3.00,L2:2.00", {}},
+        {"grade", grade("4", "1"),
+         "SELECT string_agg(codigo_cor || ':' || qtd::numeric(10,2), ',' ORDER BY codigo_cor) FROM produto_grade",
+         "1:4.00,2:1.00", {}},
+        {"lotes a menos", lotes("3", "1"), nullptr, nullptr,
+         QStringLiteral("O produto 1 - PRODUTO 1 está em 2 itens desta entrada, que somam 5, e os seus lotes somam 4. "
+                        "Acerte as quantidades dos itens ou dos lotes para que somem o mesmo.")},
+        {"grade a mais", grade("4", "2"), nullptr, nullptr,
+         QStringLiteral("O produto 1 - PRODUTO 1 está em 2 itens desta entrada, que somam 5, e a sua grade soma 6. "
+                        "Acerte as quantidades dos itens ou da grade para que somem o mesmo.")},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produto_lote; DELETE FROM produto_grade; DELETE FROM "
+                                           "produtos_estoque; UPDATE produtos SET estoque = 10 WHERE codigo = 1"),
+                            bancoEnt());
+        const int n = entrada(QStringLiteral("P"), "0", {itemEnt(1, "3", "5"), itemEnt(1, "2", "5")});
+        k.linhas(n);
+        if (!k.recusa.isEmpty()) {
+            esperaRecusa(n, ConfiguracaoEntrada{}, k.recusa);
+            continue;
+        }
+        LancarEntrada(bancoEnt(), n, ConfiguracaoEntrada{}, contextoEnt());
+        EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("15"));
+        EXPECT_EQ(valorEnt(QStringLiteral("SELECT string_agg(qtd::numeric(10,2)::text, ',' ORDER BY pk) FROM entrad2 WHERE "
+                                          "numero = :n"),
+                           {{QStringLiteral(":n"), n}})
+                      .toString(),
+                  QStringLiteral("3.00,2.00"));
+        EXPECT_EQ(valorEnt(QString::fromLatin1(k.celulas)).toString(), QString::fromLatin1(k.esperadas));
+        EstornarEntrada(bancoEnt(), n, ConfiguracaoEntrada{}, contextoEnt());
+        EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("10"));
+        EXPECT_EQ(valorEnt(QStringLiteral("SELECT string_agg(motivo || ':' || qtd_antiga::numeric(10,2) || '>' || "
+                                          "qtd_nova::numeric(10,2), ',' ORDER BY lancamento) FROM produtos_estoque"))
+                      .toString(),
+                  QStringLiteral("inclusao Entradas:10.00>13.00,inclusao Entradas:13.00>15.00,Estorno de Entrada:15.00>12.00,"
+                                 "Estorno de Entrada:12.00>10.00"));
+    }
+}
