@@ -35,6 +35,11 @@
 
 namespace Entrada {
 
+namespace {
+// The inclusions of the reviewed items into one entry queue for it before their transactions open.
+constexpr int kFilaRevisaoEntrada = 0x51565004;
+}  // namespace
+
 const QString kArquivoInvalido = QStringLiteral("O arquivo selecionado é inválido. Verifique!!!");
 const QString kOutraEmpresa = QStringLiteral(
     "Essa nota não foi Emitida para a Sua Empresa \r\n Verifique se o CNPJ do destinatario é mesmo o Seu!");
@@ -732,11 +737,23 @@ void IncluirRevisados(QSqlDatabase db, int numero, const std::vector<ItemRevisao
                       const QDate& hoje, bool sobreDigitados, const std::optional<UFuncoesProdutos::Sessao>& auditoria)
 {
     if (auditoria) UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
+    // Two stations reviewing one note's entry (the second import of the note is given the entry
+    // the first left without items) include one after the other, the second seeing the first's items.
+    const funcoes::FilaPostagem fila(db, kFilaRevisaoEntrada, {numero});
     // its commit's answer lost, the inclusion is asked for by its transaction's number and told done:
     // included again, every item (and every product it registered) would stand twice
     funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
         TravarNaoLancada(db, numero);
         const Cabecalho c = LerCabecalho(db, numero);
+        // A note's items go into its entry once: another station that reviewed the same entry has
+        // put them in already.
+        if (c.xml && !sobreDigitados &&
+            !pgdireto::Executa(db, QStringLiteral("SELECT 1 FROM entrad2 WHERE numero = $1::integer LIMIT 1"),
+                               {QString::number(numero)})
+                 .vazio())
+            throw EEntrada(QStringLiteral("Os itens desta nota já foram incluídos na entrada %1 (por outra estação); "
+                                          "nada foi incluído de novo. Confira a entrada %1.")
+                               .arg(numero));
         // the typed items each note item may take the place of, by product, in the order typed
         std::map<qint64, std::vector<Item>> digitados;
         if (sobreDigitados)

@@ -425,6 +425,65 @@ TEST_F(ImportacaoEntrada, RevisaoCujaRespostaDoCommitSePerdeEntraUmaVez)
     EXPECT_EQ(LerItens(bancoImp(), r[0].numero).size(), 1u);
 }
 
+// The same note imported at two stations before either reviewed it: the second is given the first's
+// entry to review (still without items), so both review it. Only the first to include puts the
+// items in; the other is told they are there, naming the entry, and nothing enters twice for the
+// posting to count twice. Then both including at once: one includes, the other is told.
+TEST_F(ImportacaoEntrada, RevisaoDaMesmaNotaEmDuasEstacoesIncluiUmaVez)
+{
+    const char* arquivo = "41170706117473000150550010000463202612756525-procNFe.xml";
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produtos (codigo, nome, un, estoque, custo, ativo) VALUES (500, "
+                                       "'PRODUTO DA LOJA', 'UN', 2, 1, true)"),
+                        bancoImp());
+    const auto revisada = [](const std::vector<ResultadoImportacao>& r) {
+        auto v = r.at(0).revisao;
+        for (ItemRevisao& i : v) i.codigoProduto = 500;
+        return v;
+    };
+    const QString outra = QStringLiteral("importacao_outra_estacao");
+    QSqlDatabase db2 = qvrtest::openConnection(outra);
+    {
+        RIDOzNFe componente2;
+        configurarImp(componente2);
+        const auto a = ImportarArquivo(bancoImp(), nfe, amostraImp(arquivo), opcoesImp("27373722000148", true, false));
+        const auto b = ImportarArquivo(db2, componente2, amostraImp(arquivo), opcoesImp("27373722000148", true, false));
+        ASSERT_EQ(a.size(), 1u);
+        ASSERT_EQ(b.size(), 1u);
+        const int n = a[0].numero;
+        ASSERT_EQ(b[0].numero, n);
+        IncluirRevisados(bancoImp(), n, revisada(a));
+        const QString recusa = falhaImp([&] { IncluirRevisados(db2, n, revisada(b)); });
+        EXPECT_EQ(recusa, QStringLiteral("Os itens desta nota já foram incluídos na entrada %1 (por outra estação); nada "
+                                         "foi incluído de novo. Confira a entrada %1.")
+                              .arg(n));
+        EXPECT_EQ(LerItens(bancoImp(), n).size(), a[0].revisao.size());
+
+        // both at once: one includes, the other is told
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM entrad2 WHERE numero = :n"), {{QStringLiteral(":n"), n}}, bancoImp());
+        std::atomic<int> feitas{0}, avisadas{0};
+        std::vector<std::thread> ts;
+        for (int t = 0; t < 2; ++t)
+            ts.emplace_back([t, n, &revisada, &a, &feitas, &avisadas] {
+                const QString nome = QStringLiteral("revisao_estacao%1").arg(t);
+                {
+                    QSqlDatabase db = qvrtest::openConnection(nome);
+                    const QString m = falhaImp([&] { IncluirRevisados(db, n, revisada(a)); });
+                    if (m.isEmpty()) ++feitas;
+                    else if (m.startsWith(QStringLiteral("Os itens desta nota já foram incluídos"))) ++avisadas;
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase(nome);
+            });
+        for (auto& t : ts) t.join();
+        EXPECT_EQ(feitas.load(), 1);
+        EXPECT_EQ(avisadas.load(), 1);
+        EXPECT_EQ(LerItens(bancoImp(), n).size(), a[0].revisao.size());
+    }
+    db2.close();
+    db2 = QSqlDatabase();
+    QSqlDatabase::removeDatabase(outra);
+}
+
 TEST_F(ImportacaoEntrada, RevisaoLevaPrecosEPromocaoDoProduto)
 {
     const char* arquivo = "41170706117473000150550010000463202612756525-procNFe.xml";
