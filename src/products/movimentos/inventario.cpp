@@ -139,15 +139,25 @@ EntradaInventario Inventario::Lancar(int contagem, const QString& texto, Decimal
     return e;
 }
 
-void Inventario::ExcluirItem(int contagem, int id)
+void Inventario::ExcluirItem(int contagem, int id, qint64 codigo, Decimal qtd)
 {
     const funcoes::FilaPostagem fila(m_db, kFilaContagemInventario, {contagem});
     funcoes::EmTransacao(m_db, [&] {
         travar(contagem);
-        pgdireto::Executa(m_db,
-                          QStringLiteral("DELETE FROM tab_programacao_inventario_itens WHERE id_programacao_inventario = "
-                                         "$1::integer AND id = $2::integer"),
-                          {QString::number(contagem), QString::number(id)});
+        // The number alone may name another counter's entry by now: deleted at another station, the
+        // highest number is given again to the next product counted.
+        const pgdireto::Resultado r = pgdireto::Executa(
+            m_db,
+            QStringLiteral("DELETE FROM tab_programacao_inventario_itens WHERE id_programacao_inventario = $1::integer "
+                           "AND id = $2::integer AND codigo_produto = $3::bigint AND qtd = $4::numeric RETURNING id"),
+            {QString::number(contagem), QString::number(id), QString::number(codigo), qtd.toShortString()});
+        if (r.vazio())
+            throw UFuncoesProdutos::EEstoque(
+                QStringLiteral("A contagem nº %1 (produto %2) do inventário nº %3 já foi excluída ou trocada por outra "
+                               "estação; nada foi excluído. Confira a lista.")
+                    .arg(id)
+                    .arg(codigo)
+                    .arg(contagem));
     });
 }
 

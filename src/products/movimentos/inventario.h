@@ -48,7 +48,9 @@ public:
     // reference (referencia1). Inactive products and texts that name none are refused with their
     // message; a number that no product has is stored (it changes nothing at the finalisation).
     EntradaInventario Lancar(int contagem, const QString& texto, Decimal qtd, const QDateTime& momento);
-    void ExcluirItem(int contagem, int id);
+    // Deletes the entry `id` as the list shows it (its product and quantity); EEstoque naming it when
+    // it is no longer so (deleted, and its number given to another product, at another station).
+    void ExcluirItem(int contagem, int id, qint64 codigo, Decimal qtd);
 
     // Applies the count in one transaction (see the header) and marks it finished; returns the
     // number of products. A count already finished raises EEstoque and changes nothing.

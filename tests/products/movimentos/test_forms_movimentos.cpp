@@ -213,6 +213,19 @@ TEST_F(FormsMovimentos, ContagemPorTeclasEFinalizacao)
     }
     EXPECT_EQ(f.Itens->model()->rowCount(), 2);
     EXPECT_EQ(f.TotalQtd->text(), QStringLiteral("6,50"));
+    // The newest entry (2,5) deleted from the list and counted again.
+    f.Itens->setCurrentIndex(f.Itens->model()->index(0, 0));
+    mensagens.answer(true);
+    QTest::mouseClick(f.ExcluirItem, Qt::LeftButton);
+    EXPECT_EQ(mensagens.last().text, QStringLiteral("Deseja excluir o produto do inventário?"));
+    EXPECT_EQ(f.Itens->model()->rowCount(), 1);
+    EXPECT_EQ(f.TotalQtd->text(), QStringLiteral("4,00"));
+    f.SEQtd->selectAll();
+    QTest::keyClicks(f.SEQtd, QStringLiteral("2,5"));
+    QTest::keyClick(f.SEQtd, Qt::Key_Return);
+    QTest::keyClicks(f.EDTCodigoProduto, QStringLiteral("1"));
+    QTest::keyClick(f.EDTCodigoProduto, Qt::Key_Return);
+    EXPECT_EQ(f.TotalQtd->text(), QStringLiteral("6,50"));
     capturaMovimentos(&f, "lancamento_inventario");
     mensagens.answer(true);
     mensagens.answer(true);

@@ -108,9 +108,39 @@ TEST_F(Contagem, EntradasRecusadasEReferencia)
     ASSERT_EQ(inv.Pendentes().size(), 1u);
     EXPECT_EQ(inv.Pendentes()[0].id, id);
 
-    inv.ExcluirItem(id, r.id);
+    inv.ExcluirItem(id, r.id, r.codigo, Decimal::fromInt(3));
     EXPECT_EQ(contar("SELECT count(*) FROM tab_programacao_inventario_itens"), 0);
     EXPECT_THROW(inv.Programar(QString(), agora), UFuncoesProdutos::EEstoque);
+}
+
+// Two counters on one count: one deletes the last entry, and the next product counted takes its
+// number again. The other counter, whose list still shows the deleted entry under that number,
+// deletes it: the entry now under the number is another product's and stays, and the counter is told.
+TEST_F(Contagem, ExclusaoPeloNumeroDeOutraEstacaoNaoApagaOutroProduto)
+{
+    produto(1, QStringLiteral("0"));
+    produto(2, QStringLiteral("0"));
+    movimentos::Inventario inv(banco(), sessao());
+    const int id = programar(inv);
+    const QDateTime agora = QDateTime::currentDateTime();
+    ASSERT_TRUE(inv.Lancar(id, QStringLiteral("1"), Decimal::fromInt(4), agora).gravada);
+    const EntradaInventario vista = inv.Lancar(id, QStringLiteral("1"), Decimal::fromInt(2), agora);  // the list shows it
+    ASSERT_TRUE(vista.gravada);
+    inv.ExcluirItem(id, vista.id, 1, Decimal::fromInt(2));  // another station deletes it
+    const EntradaInventario nova = inv.Lancar(id, QStringLiteral("2"), Decimal::fromInt(7), agora);
+    ASSERT_EQ(nova.id, vista.id);
+    try {
+        inv.ExcluirItem(id, vista.id, 1, Decimal::fromInt(2));
+        ADD_FAILURE() << "excluída a contagem de outro produto";
+    } catch (const UFuncoesProdutos::EEstoque& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("A contagem nº %1 (produto 1) do inventário nº %2 já foi excluída ou trocada "
+                                              "por outra estação; nada foi excluído. Confira a lista.")
+                                   .arg(vista.id)
+                                   .arg(id));
+    }
+    inv.Finalizar(id);
+    EXPECT_EQ(estoque(1), QStringLiteral("4"));
+    EXPECT_EQ(estoque(2), QStringLiteral("7"));
 }
 
 TEST_F(Contagem, EntradaConcorrenteComAFinalizacaoContaOuERecusada)

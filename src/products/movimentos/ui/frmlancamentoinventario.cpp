@@ -163,9 +163,12 @@ void TFrmLancamentoProdutosinventario::ExcluirItemAtual()
     const int linha = Itens->currentIndex().row();
     if (linha < 0) return;
     const int id = m_itens->data(m_itens->index(linha, 0)).toInt();
+    const qint64 codigo = m_itens->data(m_itens->index(linha, 1)).toLongLong();
+    // numeric(14,5), as the list holds it
+    const Decimal qtd = Decimal::fromString(QString::number(m_itens->data(m_itens->index(linha, 4)).toDouble(), 'f', 5));
     if (funcoes::Pergunta(QStringLiteral("Deseja excluir o produto do inventário?"))) {
         try {
-            m_regras.ExcluirItem(m_contagem, id);
+            m_regras.ExcluirItem(m_contagem, id, codigo, qtd);
         } catch (const std::exception& e) {
             funcoes::Erro(funcoes::MensagemErroUsuario(e));
         }
