@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace Entrada {
 
@@ -649,8 +650,13 @@ QStringList estornarProdutos(QSqlDatabase db, const Cabecalho& c, const Contexto
         m.tipo = QStringLiteral("E");
         estoque.Movimentar(m, lote);
     }
+    // Only the rows of the items' products went into stock with the posting: rows left by an item
+    // deleted (or given another product) before it stay out of the reversal too.
+    std::set<qint64> produtosDosItens;
+    for (const Item& it : itens) produtosDosItens.insert(it.codigoProduto);
     for (const auto& l : celulas.linhas) {
         const qint64 codigo = l[0] ? l[0]->toLongLong() : 0;
+        if (!produtosDosItens.count(codigo)) continue;
         if (*l[1] == QLatin1String("G"))
             UFuncoesProdutos::EntradaGrade(lote, codigo, l[2]->toInt(), l[3]->toInt(), -decimalLanc(l[5]), false);
         else

@@ -730,3 +730,31 @@ TEST_F(LancamentoEntrada, ProdutoEmDoisItensComLotesOuGradeEntraUmaVez)
                                  "Estorno de Entrada:12.00>10.00"));
     }
 }
+
+// Lots and sizes typed for an item that was then deleted (or whose product was changed) stay in the
+// entry without an item: the posting does not put them into stock, and the reversal must not take
+// them out of it either, from lots and sizes that other receipts brought in.
+TEST_F(LancamentoEntrada, LotesEGradeSemItemNaoSaemNoEstorno)
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO produto_lote (codigo_produto, lote, qtd) VALUES (2, 'L9', 5);"
+                                       "INSERT INTO produto_grade (codigo_produto, codigo_cor, codigo_tamanho, qtd) VALUES "
+                                       "(2, 1, 1, 5)"),
+                        bancoEnt());
+    const int n = entrada(QStringLiteral("P"), "0", {itemEnt(1, "3", "5")});
+    const int pk2 = IncluirItem(bancoEnt(), n, itemEnt(2, "2", "20"));
+    IncluirLote(bancoEnt(), n, {2, QStringLiteral("L9"), QDate(2027, 1, 1), D("2"), QString()});
+    IncluirGrade(bancoEnt(), n, {2, 1, 1, D("2")});
+    ExcluirItem(bancoEnt(), n, pk2);
+    const auto celulas = [] {
+        return valorEnt(QStringLiteral("SELECT (SELECT string_agg(lote || ':' || qtd::numeric(10,2), ',') FROM produto_lote "
+                                       "WHERE codigo_produto = 2) || '|' || (SELECT string_agg(qtd::numeric(10,2)::text, ',') "
+                                       "FROM produto_grade WHERE codigo_produto = 2)"))
+            .toString();
+    };
+    LancarEntrada(bancoEnt(), n, ConfiguracaoEntrada{}, contextoEnt());
+    EXPECT_EQ(celulas(), QStringLiteral("L9:5.00|5.00"));
+    EstornarEntrada(bancoEnt(), n, ConfiguracaoEntrada{}, contextoEnt());
+    EXPECT_EQ(celulas(), QStringLiteral("L9:5.00|5.00"));
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("10"));
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 2")), D("0"));
+}
