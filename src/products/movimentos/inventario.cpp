@@ -2,6 +2,7 @@
 
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
+#include "shell/limites_colunas.h"
 
 #include <QSqlQuery>
 
@@ -88,6 +89,15 @@ EntradaInventario Inventario::Lancar(int contagem, const QString& texto, Decimal
                           {{QStringLiteral(":pCod"), e.codigo}}, m_db)
             .toInt() > 0) {
         e.mensagem = QStringLiteral("Produto está desativado, verifique!");
+        return e;
+    }
+    // A quantity over the column (a bar code read into the quantity field) is named, not refused by
+    // the server as a number out of range.
+    if (const QString recusa = funcoes::ConferirLimite(
+            funcoes::LimiteDe(m_db, QStringLiteral("tab_programacao_inventario_itens"), QStringLiteral("qtd")),
+            qtd.toShortString(), QStringLiteral("Quantidade"));
+        !recusa.isEmpty()) {
+        e.mensagem = recusa;
         return e;
     }
     try {

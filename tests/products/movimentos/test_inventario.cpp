@@ -108,6 +108,11 @@ TEST_F(Contagem, EntradasRecusadasEReferencia)
     ASSERT_EQ(inv.Pendentes().size(), 1u);
     EXPECT_EQ(inv.Pendentes()[0].id, id);
 
+    // A quantity over what the count holds (a bar code read into the quantity): named, nothing stored.
+    const EntradaInventario grande = inv.Lancar(id, QStringLiteral("2"), Decimal::fromString(QStringLiteral("7891234567")), agora);
+    EXPECT_FALSE(grande.gravada);
+    EXPECT_EQ(grande.mensagem, QStringLiteral("O campo \"Quantidade\" comporta no máximo 9 dígitos antes da vírgula."));
+    EXPECT_EQ(contar("SELECT count(*) FROM tab_programacao_inventario_itens"), 1);
     inv.ExcluirItem(id, r.id, r.codigo, Decimal::fromInt(3));
     EXPECT_EQ(contar("SELECT count(*) FROM tab_programacao_inventario_itens"), 0);
     EXPECT_THROW(inv.Programar(QString(), agora), UFuncoesProdutos::EEstoque);
