@@ -1,6 +1,7 @@
 // The monthly XML archives to the accountant: the files of each kind, the archive, the mail hand-off
 // and the month's bookkeeping.
 #include "apoio.h"
+#include "support/disco_cheio.h"
 #include "support/imprime_qstring.h"
 
 #include "platform/messagebox.h"
@@ -12,6 +13,7 @@
 #include "test_certs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QSqlError>
@@ -591,6 +593,35 @@ TEST(XmlContador, TheArchiveFedByTheWalkHoldsWhatPackingTheWrittenFilesGave)
     EXPECT_EQ(agora[6].conteudo.size(), 20012);
     EXPECT_EQ(e.ausentes, QStringList{raiz.filePath(QStringLiteral("origem/falta.xml"))});
     EXPECT_EQ(zip.Membros(), 8);
+    apoio::sql(QStringLiteral("DELETE FROM nota1 WHERE numero BETWEEN 92900 AND 92999"));
+}
+
+// A file the disk cuts short (here the file-size limit) is a failure of the walk, not a file written:
+// neither listed nor archived.
+TEST(XmlContador, ArquivoCortadoPeloDiscoEFalhaNaoEscrito)
+{
+    apoio::sql(QStringLiteral("DELETE FROM nota1 WHERE numero BETWEEN 92900 AND 92999"));
+    apoio::sql(QStringLiteral("INSERT INTO nota1 (numero, emissao, cancela, nome_arquivo, arquivo_transmitido) VALUES "
+                              "(92911, '2029-05-02', 'N', 'cortada-nfe.xml', '<NFe>' || repeat('x', 4000) || '</NFe>')"));
+    using C = CondicaoXml;
+    PlanoArquivosXml plano;
+    plano.regras = {{{{QStringLiteral("nome_arquivo"), C::Preenchida, {}}}, QStringLiteral("T/{tag}"),
+                     QStringLiteral("{nome_arquivo}"), QStringLiteral("arquivo_transmitido"), {}, false, false}};
+    QSqlQuery q(apoio::db());
+    q.setForwardOnly(true);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT numero, cancela, nome_arquivo, arquivo_transmitido, NULL AS arquivo_cancelado "
+                                      "FROM nota1 WHERE numero BETWEEN 92900 AND 92999 ORDER BY numero")));
+    QTemporaryDir pasta;
+    const QString base = QDir(pasta.path()).filePath(QStringLiteral("base"));
+    ZipEmFluxo zip(QDir(pasta.path()).filePath(QStringLiteral("x.zip")));
+    EscritaXml e;
+    {
+        qvrtest::DiscoCheio cheio(1024);
+        e = EscreverArquivosXML(q, plano, QStringLiteral("_P"), base, &zip);
+    }
+    EXPECT_EQ(e.falhas, QStringList{QDir(base).filePath(QStringLiteral("T/_P/cortada-nfe.xml"))});
+    EXPECT_EQ(e.arquivos, QStringList());
+    EXPECT_EQ(zip.Membros(), 0);
     apoio::sql(QStringLiteral("DELETE FROM nota1 WHERE numero BETWEEN 92900 AND 92999"));
 }
 

@@ -1,6 +1,7 @@
 #include "shell/principal/tarefas/xml_contador.h"
 
 #include "platform/exception.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/settings.h"
 #include "platform/smtp/smtp.h"
 #include "platform/zip/compactacao.h"
@@ -303,7 +304,10 @@ EscritaXml EscreverArquivosXML(QSqlQuery& q, const PlanoArquivosXml& plano, cons
         // written again pays twenty thousand times.
         QFile::remove(caminho);
         QFile f(caminho);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(a.conteudo) != a.conteudo.size())
+        // a file the disk cut short is a failure, not a file written (its write is buffered: the cut
+        // shows once the buffer goes out)
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(a.conteudo) != a.conteudo.size() ||
+            !platform::TudoNoDisco(f))
             e.falhas << caminho;
         else {
             e.arquivos << caminho;
