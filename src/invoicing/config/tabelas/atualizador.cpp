@@ -3,6 +3,7 @@
 #include "invoicing/config/tabelas/esquemas.h"
 #include "platform/download.h"
 #include "platform/exception.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
 
@@ -72,8 +73,9 @@ QString AtualizadorTabelas::NomePacote(PacoteEsquemas pacote)
     return {};
 }
 
-bool AtualizadorTabelas::baixar(const QString& url, const QString& destino, QString* erro) const
+bool AtualizadorTabelas::baixar(const QString& url, const QString& destino, QString* erro, bool* naoGravado) const
 {
+    if (naoGravado) *naoGravado = false;
     if (const QString recusa = platform::ClienteDownload::recusaEndereco(url); !recusa.isEmpty()) {
         *erro = recusa;
         return false;
@@ -88,10 +90,13 @@ bool AtualizadorTabelas::baixar(const QString& url, const QString& destino, QStr
     }
     platform::ClienteDownload cliente(o);
     const platform::RespostaDownload r = cliente.get(url, &f);
+    // the last bytes are still in the file's buffer: a disk that cannot take them fails here
+    const bool gravado = f.flush() && f.error() == QFileDevice::NoError;
     f.close();
-    if (!r.ok) {
+    if (!r.ok || !gravado) {
         QFile::remove(destino);
-        *erro = r.erro;
+        *erro = gravado ? r.erro : platform::MensagemNaoGravado(destino);
+        if (naoGravado) *naoGravado = !gravado;
         return false;
     }
     return true;
@@ -161,7 +166,9 @@ ResultadoAtualizacao AtualizadorTabelas::AtualizarNcmOnline(const QString& uf, c
     QTemporaryFile temp(pasta + QStringLiteral("/baixando-XXXXXX.csv"));
     if (!temp.open()) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
     temp.close();
-    if (!baixar(base + nome, temp.fileName(), &erro)) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
+    bool naoGravado = false;
+    if (!baixar(base + nome, temp.fileName(), &erro, &naoGravado))
+        return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, naoGravado ? falha + QStringLiteral("\r") + erro : falha);
     // a download that is no tax-estimate table, or a damaged one, is not kept; the table read is the
     // one imported
     TabelaIbpt tabela;
@@ -195,8 +202,9 @@ ResultadoAtualizacao AtualizadorTabelas::AtualizarEsquemas(PacoteEsquemas pacote
     if (enderecos_.esquemas.isEmpty() || !temp.open()) return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
     temp.close();
     QString erro;
-    if (!baixar(comBarraAtualizacao(enderecos_.esquemas) + NomePacote(pacote), temp.fileName(), &erro))
-        return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, falha);
+    bool naoGravado = false;
+    if (!baixar(comBarraAtualizacao(enderecos_.esquemas) + NomePacote(pacote), temp.fileName(), &erro, &naoGravado))
+        return caixaAtualizacao(ResultadoAtualizacao::Caixa::Alerta, naoGravado ? falha + QStringLiteral("\r") + erro : falha);
     passo(30);
     QStringList destinos{pasta};
     if (pacote == PacoteEsquemas::NFe && !pastaNfce.trimmed().isEmpty()) destinos << pastaNfce.trimmed();

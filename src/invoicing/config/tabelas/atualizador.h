@@ -61,7 +61,8 @@ public:
     static QString NomePacote(PacoteEsquemas pacote);
 
 private:
-    bool baixar(const QString& url, const QString& destino, QString* erro) const;
+    // `*naoGravado` (when given) tells a failure of the local file (the disk), not of the download.
+    bool baixar(const QString& url, const QString& destino, QString* erro, bool* naoGravado = nullptr) const;
     ResultadoAtualizacao importar(const TabelaIbpt& tabela, const ProgressoNcm& progresso);
 
     QSqlDatabase db_;

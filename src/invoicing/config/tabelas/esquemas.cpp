@@ -1,5 +1,7 @@
 #include "invoicing/config/tabelas/esquemas.h"
 
+#include "platform/gravacao_inteira.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,7 +42,7 @@ bool extrairEntradaEsquemas(zip_t* z, zip_uint64_t i, const QString& destino, qi
 {
     QFile saida(destino);
     if (!QFileInfo(destino).dir().mkpath(QStringLiteral(".")) || !saida.open(QIODevice::WriteOnly)) {
-        *erro = QStringLiteral("Não foi possível gravar %1").arg(destino);
+        *erro = platform::MensagemNaoGravado(destino);
         return false;
     }
     std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen_index(z, i, 0), zip_fclose);
@@ -59,12 +61,21 @@ bool extrairEntradaEsquemas(zip_t* z, zip_uint64_t i, const QString& destino, qi
         if (n == 0) break;
         lidos += n;
         // the declared size is what the entry may hold, whatever the compressed stream says
-        if (lidos > tamanho || saida.write(bloco, n) != n) {
+        if (lidos > tamanho) {
             *erro = QStringLiteral("Arquivo de atualização corrompido.");
             return false;
         }
+        // a disk that cannot take the entry is no damaged update
+        if (saida.write(bloco, n) != n) {
+            *erro = platform::MensagemNaoGravado(destino);
+            return false;
+        }
     }
-    return saida.flush();
+    if (!saida.flush()) {
+        *erro = platform::MensagemNaoGravado(destino);
+        return false;
+    }
+    return true;
 }
 
 bool extrairTudoEsquemas(const QString& arquivoZip, const QString& pasta, QString* erro)

@@ -7,6 +7,8 @@
 #include "https_standin.h"
 #include "test_certs.h"
 #include "shell/funcoes_sql.h"
+#include "support/disco_cheio.h"
+#include "support/imprime_qstring.h"
 #include "support/testdb.h"
 
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -197,6 +200,62 @@ TEST_F(Atualizador, SchemaPackagesAreSwappedInWhole)
     responder(404, "");
     EXPECT_EQ(atualizador().AtualizarEsquemas(PacoteEsquemas::CTe).mensagem,
               QStringLiteral("Impossivel Fazer o download das Atualizações agora, tente  novamente mais tarde!"));
+}
+
+// Downloads and schema files the disk cannot take (here the file-size limit) are told as such, the
+// file named and what to check: the state's table cut at a line's end is not imported as the table,
+// and a schema entry cut short is no "damaged update"; the table and the folder stay as they were.
+TEST_F(Atualizador, ArquivosQueODiscoNaoComportaSaoDitos)
+{
+    constexpr rlim_t kLimite = 8192;
+    const auto linha = [](int i, const std::string& descricao) {
+        char codigo[16];
+        std::snprintf(codigo, sizeof codigo, "0101%04d", i);
+        return std::string(codigo) + ";;0;" + descricao + ";13.45;15.45;18.00;0.00;01/01/2026;30/06/2026;K;26.1.A;IBPTax\r\n";
+    };
+    std::string tabela = "codigo;ex;tipo;descricao;nac;imp;est;mun;ini;fim;chave;versao;fonte\r\n";
+    int i = 0;
+    while (tabela.size() < kLimite - 300) tabela += linha(i++, "Cavalos");
+    // the disk takes the file up to the end of this line
+    tabela += linha(i, std::string(kLimite - tabela.size() - linha(i, "").size(), 'X'));
+    ++i;
+    for (int k = 0; k < 30; ++k) tabela += linha(i++, "Outros");
+    ASSERT_GT(tabela.size(), size_t(kLimite));
+    responder(200, "26.1.A\r\n");
+    responder(200, tabela);
+    ResultadoAtualizacao r;
+    {
+        qvrtest::DiscoCheio cheio(kLimite);
+        r = atualizador().AtualizarNcmOnline(QStringLiteral("SP"));
+    }
+    EXPECT_FALSE(r.ok);
+    const QString inicio = QStringLiteral("Não foi possível efetuar o download do arquivo para atualização, tente novamente ou entre "
+                                          "em contato com o suporte!\rNão foi possível gravar o arquivo %1/TabelaNCM/baixando-")
+                               .arg(pasta.path());
+    const QString fim = QStringLiteral(". Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco.");
+    EXPECT_TRUE(r.mensagem.startsWith(inicio) && r.mensagem.endsWith(fim)) << r.mensagem.toStdString();
+    EXPECT_EQ(contaNcm(), 1);
+    EXPECT_FALSE(QFile::exists(pasta.filePath(QStringLiteral("TabelaNCM/TabelaIBPTaxSP26.1.A.csv"))));
+
+    // a schema entry past the limit
+    QTemporaryDir fontes;
+    const QString pacote = fontes.filePath(QStringLiteral("grande.zip"));
+    zipAtualizador(pacote, {{"nfe_v4.00.xsd", "<xs:schema>" + std::string(20000, ' ') + "</xs:schema>"}});
+    const QString alvo = pasta.filePath(QStringLiteral("NFe/SchemasNFe"));
+    QDir().mkpath(alvo);
+    QFile atual(alvo + QStringLiteral("/atual.xsd"));
+    ASSERT_TRUE(atual.open(QIODevice::WriteOnly));
+    atual.write("atual");
+    atual.close();
+    QString erro;
+    {
+        qvrtest::DiscoCheio cheio(kLimite);
+        EXPECT_FALSE(fiscalconfig::ExtrairEsquemas(pacote, alvo, &erro));
+    }
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo %1.nova-").arg(alvo)) &&
+                erro.endsWith(QStringLiteral("/nfe_v4.00.xsd") + fim))
+        << erro.toStdString();
+    EXPECT_EQ(QDir(alvo).entryList(QDir::Files), QStringList{QStringLiteral("atual.xsd")});
 }
 
 // Another station's update of a shared schema folder, under way beside it, is left alone: its
