@@ -9,6 +9,8 @@
 #include "exchange/backup/restauracao.h"
 #include "platform/nome_conexao.h"
 #include "schema/definicoes.h"
+#include "support/disco_cheio.h"
+#include "support/imprime_qstring.h"
 #include "support/testdb.h"
 #include "support/usuario_teste.h"
 
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <optional>
 #include <thread>
 
 using namespace exchange;
@@ -396,6 +400,61 @@ TEST_F(Backup, SobrescreverPerguntaSimENao)
 // The folder of the PostgreSQL tools is a station's setting, which any station may write: a folder, or
 // a tool in it, that someone else may change is not taken, and its program never gets the password
 // (the owner's, in a restore); one of this account's, written by it alone, is.
+// A copy of the backup or a restore's dump the disk cannot take (here the file-size limit; a folder
+// that is a file): named with what to check, never told as a damaged backup, nothing left half
+// written under the name.
+TEST(ArquivoZipBackup, GravacaoQueODiscoNaoComportaEDita)
+{
+    QTemporaryDir tmp;
+    QByteArray dump(200000, '\0');
+    QRandomGenerator gerador(11);
+    for (char& c : dump) c = char(gerador.bounded(256));
+    const QString origem = tmp.filePath(QStringLiteral("Backup.backup"));
+    {
+        QFile f(origem);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(dump), dump.size());
+    }
+    const QString zip = tmp.filePath(QStringLiteral("Backup.zip"));
+    QString erro;
+    ASSERT_TRUE(CompactarArquivo(origem, QStringLiteral("Backup.backup"), zip, &erro)) << erro.toStdString();
+    QFile ocupado(tmp.filePath(QStringLiteral("ocupado")));
+    ASSERT_TRUE(ocupado.open(QIODevice::WriteOnly));
+    ocupado.close();
+    const struct {
+        const char* nome;
+        bool extrair;     // the restore's extraction; otherwise the copy to a destination
+        const char* destino;
+        rlim_t limite;    // 0: none
+    } casos[] = {
+        {"cópia, disco cheio", false, "copia/Backup.zip", 65536},
+        {"cópia, pasta que é um arquivo", false, "ocupado/Backup.zip", 0},
+        {"restauração, disco cheio", true, "restauracao.backup", 65536},
+        {"restauração, pasta que é um arquivo", true, "ocupado/restauracao.backup", 0},
+    };
+    QDir().mkpath(tmp.filePath(QStringLiteral("copia")));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString destino = tmp.filePath(QString::fromLatin1(c.destino));
+        bool feito = true;
+        erro.clear();
+        {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.limite) cheio.emplace(c.limite);
+            feito = c.extrair ? ExtrairEntradaUnica(zip, destino, &erro) : CopiarConferindo(zip, destino, &erro);
+        }
+        EXPECT_FALSE(feito);
+        EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo %1. Verifique se a pasta existe, se há permissão de "
+                                       "gravação nela e espaço livre no disco.")
+                            .arg(destino));
+        EXPECT_FALSE(QFileInfo::exists(destino));
+        EXPECT_FALSE(QFileInfo::exists(destino + QStringLiteral(".parcial")));
+    }
+    // with room, both go through
+    EXPECT_TRUE(CopiarConferindo(zip, tmp.filePath(QStringLiteral("copia/Backup.zip")), &erro)) << erro.toStdString();
+    EXPECT_TRUE(ExtrairEntradaUnica(zip, tmp.filePath(QStringLiteral("restauracao.backup")), &erro)) << erro.toStdString();
+}
+
 TEST(FerramentasPg, PastaQueOutrosPodemMudarNaoRecebeASenha)
 {
     struct Caso {

@@ -1,5 +1,7 @@
 #include "exchange/backup/arquivo_zip.h"
 
+#include "platform/gravacao_inteira.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,25 +169,31 @@ bool ExtrairEntradaUnica(const QString& arquivo, const QString& destino, QString
     QFile saida(destino);
     if (!saida.open(QIODevice::WriteOnly | QIODevice::Truncate) || !ApenasDono(saida)) {
         zip_fclose(f);
-        return falha(QStringLiteral("Não foi possível gravar %1: %2").arg(destino, saida.errorString()));
+        return falha(platform::MensagemNaoGravado(destino));
     }
     char buf[1 << 16];
     zip_int64_t lidos;
-    bool ok = true;
+    bool ok = true, gravado = true;
     zip_uint64_t total = 0;
     while ((lidos = zip_fread(f, buf, sizeof buf)) > 0) {
         total += zip_uint64_t(lidos);
-        if (total > st.size || saida.write(buf, lidos) != lidos) {
+        if (total > st.size) {
             ok = false;
+            break;
+        }
+        if (saida.write(buf, lidos) != lidos) {
+            gravado = false;
             break;
         }
     }
     // a negative read is a CRC or data error of the entry
     if (lidos < 0) ok = false;
     zip_fclose(f);
+    gravado = gravado && saida.flush();
     saida.close();
-    if (!ok || saida.error() != QFile::NoError)
-        return falha(QStringLiteral("O backup de %1 está danificado ou incompleto.").arg(arquivo));
+    // a disk that cannot take the dump is no damaged backup: the backup is fine, the room is not
+    if (ok && (!gravado || saida.error() != QFile::NoError)) return falha(platform::MensagemNaoGravado(destino));
+    if (!ok) return falha(QStringLiteral("O backup de %1 está danificado ou incompleto.").arg(arquivo));
     zip_discard(z);
     return true;
 }
@@ -216,18 +224,17 @@ bool CopiarConferindo(const QString& origem, const QString& destino, QString* er
         return false;
     };
     QFile in(origem);
-    if (!in.open(QIODevice::ReadOnly)) return falha(QStringLiteral("Não foi possível ler %1: %2").arg(origem, in.errorString()));
+    if (!in.open(QIODevice::ReadOnly))
+        return falha(QStringLiteral("Não foi possível ler o arquivo %1. Verifique se ele existe.").arg(origem));
     QFile out(tmp);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !ApenasDono(out))
-        return falha(QStringLiteral("Não foi possível gravar em %1: %2").arg(destino, out.errorString()));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || !ApenasDono(out)) return falha(platform::MensagemNaoGravado(destino));
     QByteArray buf;
     while (!(buf = in.read(1 << 20)).isEmpty())
         if (out.write(buf) != buf.size()) {
-            const QString m = out.errorString();
             out.close();
-            return falha(QStringLiteral("Não foi possível gravar em %1: %2").arg(destino, m));
+            return falha(platform::MensagemNaoGravado(destino));
         }
-    if (!out.flush()) return falha(QStringLiteral("Não foi possível gravar em %1: %2").arg(destino, out.errorString()));
+    if (!out.flush()) return falha(platform::MensagemNaoGravado(destino));
     out.close();
     const auto a = ImpressaoArquivo(origem);
     const auto b = ImpressaoArquivo(tmp);
