@@ -912,3 +912,52 @@ TEST_F(FormasRecebimento, TeclaPNaGradeVaiParaOValorParcial)
     EXPECT_EQ(f->total_recebido->Valor(), C("90,00"));
     EXPECT_TRUE(caixas.shown().empty()) << caixas.last().text.toStdString();
 }
+
+// The window opened from the main menu and left behind another child window (the sale screen): the
+// menu's item asked again, or the sale screen's "Recebimento de contas", brings it in front, and what
+// the cashier types next (the customer's code) is its own, not the sale screen's.
+TEST_F(FormasRecebimento, JanelaAbertaAtrasDeOutraVemParaAFrente)
+{
+    const struct {
+        const char* nome;
+        std::function<void()> pedir;
+    } casos[] = {
+        {"menu", [this] { menu.entradas.at(kMenuRecebimento)(); }},
+        {"tela de venda",
+         [] {
+             shell::AbrirForm(QStringLiteral("TFrmRecebimentoConta"), nullptr, QStringLiteral("Recebimento de contas"), {},
+                              true);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QMdiArea area;
+        area.resize(1200, 650);
+        area.show();
+        QApplication::setActiveWindow(&area);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        menu.area = &area;
+        menu.entradas.at(kMenuRecebimento)();
+        TFrmRecebimentoConta* f = FrmRecebimentoConta;
+        ASSERT_NE(f, nullptr);
+        auto* tela = new QWidget;
+        auto* produto = new QLineEdit(tela);
+        QMdiSubWindow* janelaTela = funcoes::MostrarNaAreaMdi(&area, tela);
+        produto->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(area.activeSubWindow(), janelaTela);
+        c.pedir();
+        QApplication::processEvents();
+        EXPECT_EQ(FrmRecebimentoConta, f);
+        EXPECT_EQ(area.activeSubWindow(), funcoes::JanelaMdiDe(f));
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClicks(foco, QStringLiteral("1"));
+        EXPECT_EQ(f->codigo_cliente->text(), QStringLiteral("1"));
+        EXPECT_TRUE(produto->text().isEmpty());
+        menu.area = nullptr;
+        funcoes::JanelaMdiDe(f)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(FrmRecebimentoConta, nullptr);
+    }
+}
