@@ -348,6 +348,20 @@ void Acionar(QObject* dono)
 
 }  // namespace
 
+void TrazerAFrente(QWidget* form)
+{
+    if (QMdiSubWindow* janela = JanelaMdiDe(form); janela && janela->mdiArea()) {
+        MostrarNaAreaMdi(janela->mdiArea(), form);
+        QWidget* principal = janela->window();
+        principal->raise();
+        principal->activateWindow();
+        return;
+    }
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
 bool TeclaPropriaDaJanelaMdi(QWidget* foco, const QKeySequence& tecla)
 {
     QMdiSubWindow* janela = foco ? JanelaMdiDe(foco) : nullptr;

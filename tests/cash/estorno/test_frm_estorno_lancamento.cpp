@@ -5,11 +5,15 @@
 #include "platform/messagebox.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "support/proxy_commit.h"
+#include "shell/ui/janela_mdi.h"
 #include "support/usuario_teste.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -25,7 +29,13 @@ const auto* const kAmbienteFrmEstorno = ::testing::AddGlobalTestEnvironment(new 
 
 struct MenuFrmEstorno : UFuncoesCaixa::MenuCaixa {
     std::map<QString, std::function<void()>> entradas;
+    QMdiArea* area = nullptr;  // the main window's area, where a test gives one
     void Adicionar(const QString& e, std::function<void()> a) override { entradas[e] = std::move(a); }
+    void MostrarForm(QWidget* f) override
+    {
+        if (area) funcoes::MostrarNaAreaMdi(area, f);
+        else UFuncoesCaixa::MenuCaixa::MostrarForm(f);
+    }
 };
 
 struct HostFrmEstorno : UFuncoesCaixa::HostCaixa {
@@ -192,4 +202,35 @@ TEST_F(FrmEstornoLancamentoTeste, LiberacaoDoGerenteCanceladaNaoMudaNada)
     QTest::mouseClick(f->confirmar, Qt::LeftButton);
     EXPECT_EQ(estornado(lanc), QStringLiteral("S"));
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendedores WHERE codigo = 93"), conexaoRec());
+}
+
+// The window opened from the main menu and left behind another child window: asked again by the
+// menu, it comes in front and the number then typed is its own, not the other window's.
+TEST_F(FrmEstornoLancamentoTeste, JanelaAbertaAtrasDeOutraVemParaAFrente)
+{
+    QMdiArea area;
+    area.resize(1200, 650);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    menu.area = &area;
+    TFrmEstornoLancamento* f = abrir();
+    ASSERT_NE(f, nullptr);
+    auto* outra = new QWidget;
+    auto* campo = new QLineEdit(outra);
+    QMdiSubWindow* janelaOutra = funcoes::MostrarNaAreaMdi(&area, outra);
+    campo->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(area.activeSubWindow(), janelaOutra);
+    EXPECT_EQ(abrir(), f);
+    QApplication::processEvents();
+    EXPECT_EQ(area.activeSubWindow(), funcoes::JanelaMdiDe(f));
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QTest::keyClicks(foco, QStringLiteral("12"));
+    EXPECT_EQ(f->lancamento->text(), QStringLiteral("12"));
+    EXPECT_TRUE(campo->text().isEmpty());
+    menu.area = nullptr;
+    funcoes::JanelaMdiDe(f)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -6,6 +6,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -173,9 +174,9 @@ void AbrirEstornoLancamento(UFuncoesCaixa::MenuCaixa& menu, QSqlDatabase db)
 {
     if (!UFuncoesCaixa::StatusCaixaOk(false, true, db)) return;
     if (FrmEstornoLancamento) {
-        FrmEstornoLancamento->show();
-        FrmEstornoLancamento->raise();
-        FrmEstornoLancamento->activateWindow();
+        funcoes::TrazerAFrente(FrmEstornoLancamento);
+        // the number typed next is the window's
+        if (FrmEstornoLancamento->lancamento->isEnabled()) FrmEstornoLancamento->lancamento->setFocus();
         return;
     }
     auto* f = new TFrmEstornoLancamento(db);

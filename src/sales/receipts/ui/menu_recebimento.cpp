@@ -6,7 +6,6 @@
 #include "shell/ui/janela_mdi.h"
 
 #include <QMdiSubWindow>
-#include <QPointer>
 
 namespace RecebimentoConta {
 
@@ -14,26 +13,14 @@ const QString kMenuRecebimento = QStringLiteral("&Recebimento De Contas");
 
 namespace {
 
-// The window already open comes in front where it stands: a child window of the main window is made
-// the area's active one, the main window raised with it (over a sale screen of its own); a window of
-// its own is raised. What is typed next is its own, never the window that was in front.
+// The window already open comes in front where it stands, what is typed next its own: the
+// customer's code with no account open, else the titles (unless the cursor is on the account's
+// totals and buttons already).
 void trazerAFrente(TFrmRecebimentoConta* f)
 {
-    if (QMdiSubWindow* janela = funcoes::JanelaMdiDe(f); janela && janela->mdiArea()) {
-        // the field the cashier left in it takes the cursor back (the child window alone may give it
-        // to its first button)
-        const QPointer<QWidget> deixado = f->focusWidget();
-        funcoes::MostrarNaAreaMdi(janela->mdiArea(), f);
-        QWidget* principal = janela->window();
-        principal->raise();
-        principal->activateWindow();
-        if (deixado && deixado->isVisible() && deixado->isEnabled()) deixado->setFocus(Qt::ActiveWindowFocusReason);
-        else if (f->codigo_cliente->isEnabled()) f->codigo_cliente->setFocus(Qt::ActiveWindowFocusReason);
-        return;
-    }
-    f->show();
-    f->raise();
-    f->activateWindow();
+    funcoes::TrazerAFrente(f);
+    if (f->codigo_cliente->isEnabled()) f->codigo_cliente->setFocus(Qt::ActiveWindowFocusReason);
+    else if (!f->painelTotais->isAncestorOf(f->focusWidget())) f->GridReceber->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace
