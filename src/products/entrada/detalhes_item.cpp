@@ -2,6 +2,7 @@
 
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
+#include "shell/limites_colunas.h"
 
 #include <algorithm>
 
@@ -35,6 +36,13 @@ void naEntrada(QSqlDatabase db, int numero, F&& f)
         TravarNaoLancada(db, numero);
         f();
     });
+}
+
+// A quantity over its row's column is named by the dialog's field, not refused by the server.
+void conferirQtdDet(QSqlDatabase db, const QString& tabela, Decimal qtd, const QString& rotulo)
+{
+    const QString recusa = funcoes::ConferirLimite(funcoes::LimiteDe(db, tabela, QStringLiteral("qtd")), qtd.toShortString(), rotulo);
+    if (!recusa.isEmpty()) throw EEntrada(recusa);
 }
 
 Item itemPorPk(QSqlDatabase db, int numero, int pk)
@@ -72,6 +80,7 @@ bool SalvarGradeItem(QSqlDatabase db, int numero, qint64 produto, std::optional<
                      Decimal qtd)
 {
     if (qtd.isZero()) throw EEntrada(kQtdNaoInformada);
+    conferirQtdDet(db, QStringLiteral("entrad_grade"), qtd, QStringLiteral("QTD"));
     if (!tamanho && !cor) return false;
     naEntrada(db, numero, [&] {
         // the row of the same size and colour (or of the one given) takes the quantity
@@ -122,6 +131,7 @@ void SalvarLoteItem(QSqlDatabase db, int numero, qint64 produto, const QString& 
     if (g.isEmpty()) throw EEntrada(kGuiaNaoInformada);
     if (numeroSerie) qtd = Decimal::fromInt(1);
     if (qtd.isZero()) throw EEntrada(kQtdNaoInformada);
+    conferirQtdDet(db, QStringLiteral("entrad_lote"), qtd, QStringLiteral("Quantidade"));
     naEntrada(db, numero, [&] {
         const auto existe = pgdireto::Executa(
             db,

@@ -256,3 +256,18 @@ TEST_F(DetalhesItem, PromocaoDoItem)
     EXPECT_FALSE(item().inicioPromocao.isValid());
     EXPECT_TRUE(item().precoPromocao.isZero());
 }
+
+// A size's or batch's quantity over what its row holds (a bar code read into the quantity): named
+// by the dialog's field, as the item's own quantity is, nothing written; not the server's overflow.
+TEST_F(DetalhesItem, QuantidadeAlemDaColunaDizOCampo)
+{
+    const QString grade = falhaDet([&] { SalvarGradeItem(bancoDet(), numero, 1, 1, 1, D("78912345678901")); });
+    const QString lote = falhaDet([&] {
+        SalvarLoteItem(bancoDet(), numero, 1, QStringLiteral("Z9"), QDate(2027, 1, 31), D("78912345678901"),
+                       QStringLiteral("GZ9"), false);
+    });
+    EXPECT_TRUE(grade.startsWith(QStringLiteral("O campo \"QTD\" comporta no máximo "))) << grade.toStdString();
+    EXPECT_TRUE(lote.startsWith(QStringLiteral("O campo \"Quantidade\" comporta no máximo "))) << lote.toStdString();
+    EXPECT_TRUE(LerGradeItem(bancoDet(), numero, 1).empty());
+    EXPECT_TRUE(LerLotesItem(bancoDet(), numero, 1).empty());
+}
