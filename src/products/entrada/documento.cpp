@@ -461,8 +461,20 @@ std::vector<Pesagem> LerPesagens(QSqlDatabase db, int numero)
     return v;
 }
 
+namespace {
+// A weight over its column (a code read into the grid's cell) is named, not refused by the server.
+void conferirPeso(QSqlDatabase db, Decimal peso)
+{
+    const QString recusa =
+        funcoes::ConferirLimite(funcoes::LimiteDe(db, QStringLiteral("entrad_pesagens"), QStringLiteral("valor")),
+                                peso.toShortString(), QStringLiteral("Peso"));
+    if (!recusa.isEmpty()) throw EEntrada(recusa);
+}
+}  // namespace
+
 void AlterarPesagem(QSqlDatabase db, int numero, int pk, const QString& descricao, Decimal peso)
 {
+    conferirPeso(db, peso);
     naEntradaAberta(db, numero,
                     QStringLiteral("UPDATE entrad_pesagens SET descricao = $3, valor = $4::numeric WHERE numero = "
                                    "$1::integer AND pk = $2::integer"),
@@ -471,6 +483,7 @@ void AlterarPesagem(QSqlDatabase db, int numero, int pk, const QString& descrica
 
 int IncluirPesagem(QSqlDatabase db, int numero, const QString& descricao, Decimal peso)
 {
+    conferirPeso(db, peso);
     return incluiNaEntradaAberta(db, numero, QStringLiteral("entrad_pesagens"),
                                  QStringLiteral("INSERT INTO entrad_pesagens (numero, descricao, valor) VALUES ($1::integer, "
                                                 "$2, $3::numeric) RETURNING pk"),

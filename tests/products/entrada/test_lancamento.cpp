@@ -758,3 +758,26 @@ TEST_F(LancamentoEntrada, LotesEGradeSemItemNaoSaemNoEstorno)
     EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("10"));
     EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 2")), D("0"));
 }
+
+// A weighing typed into the weighings' grid (a plain cell: any figure) over what its column holds is
+// named by the field, included or changed, nothing written; not the server's overflow.
+TEST_F(LancamentoEntrada, PesagemAlemDaColunaDizOCampo)
+{
+    const int n = entrada(QStringLiteral("P"), "0", {itemEnt(1, "3", "5")});
+    const int pk = IncluirPesagem(bancoEnt(), n, QStringLiteral("CAMINHAO"), D("1200.5"));
+    const QString esperada = QStringLiteral("O campo \"Peso\" comporta no máximo 11 dígitos antes da vírgula.");
+    for (const bool incluir : {true, false}) {
+        SCOPED_TRACE(incluir ? "inclusão" : "alteração");
+        try {
+            if (incluir)
+                IncluirPesagem(bancoEnt(), n, QStringLiteral("BALANCA"), D("789123456789"));
+            else
+                AlterarPesagem(bancoEnt(), n, pk, QStringLiteral("CAMINHAO"), D("789123456789"));
+            ADD_FAILURE() << "aceito";
+        } catch (const EEntrada& e) {
+            EXPECT_EQ(e.Message(), esperada);
+        }
+    }
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT string_agg(descricao || ':' || valor::text, ',') FROM entrad_pesagens")).toString(),
+              QStringLiteral("CAMINHAO:1200.500"));
+}
