@@ -497,3 +497,38 @@ TEST_F(Transferencia, FiguraNegativaOuAbsurdaRecusadaPelaLinha)
     ASSERT_EQ(a.linhas.size(), 1u);
     EXPECT_EQ(a.linhas[0].qtd, dec("0.001"));
 }
+
+// A send writes only what the other store's receive takes: a line whose figure the reader would
+// refuse (a quantity of a thousand million, a bar code typed into the cell) is refused before the
+// stock moves or the file is written, naming the product; sent, its goods left this store's stock
+// for a file the other store can never receive.
+TEST_F(Transferencia, EnvioQueOutraLojaRecusariaNaoSai)
+{
+    UFuncoesProdutos::ServicoEstoque estA(lojaA, sessao());
+    const QString arquivo = tmp.filePath(QStringLiteral("grande.txt"));
+    struct Caso {
+        const char *qtd, *custo, *preco, *campo, *valor, *deve;
+    };
+    const Caso casos[] = {
+        {"1000000000", "7", "12.25", "quantidade", "1000000000", "maior que zero"},
+        {"3", "1000000000", "12.25", "custo", "1000000000", "zero ou mais"},
+        {"3", "7", "-1", "preço", "-1", "zero ou mais"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        std::vector<LinhaTransferencia> l = envio();
+        l[1] = linha(2, QStringLiteral("FEIJÃO"), c.qtd, c.custo, c.preco);
+        try {
+            EnviarTransferencia(estA, QStringLiteral("11.111.111/0001-11"), l, arquivo, kHoje);
+            ADD_FAILURE() << "enviada";
+        } catch (const ETransferencia& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("O produto 2 (FEIJÃO) tem %1 fora do limite: \"%2\" (deve ser %3 e menor que "
+                                                  "1.000.000.000); a outra loja não receberia o arquivo.")
+                                       .arg(QString::fromUtf8(c.campo), QLatin1String(c.valor), QString::fromUtf8(c.deve)));
+        }
+        EXPECT_FALSE(QFile::exists(arquivo));
+        EXPECT_EQ(texto(lojaA, QStringLiteral("select string_agg(estoque::numeric(14,3)::text, ',' order by codigo) from produtos")),
+                  QStringLiteral("10.000,4.000"));
+        EXPECT_EQ(texto(lojaA, QStringLiteral("select count(*) from transfere_produtos")), QStringLiteral("0"));
+    }
+}

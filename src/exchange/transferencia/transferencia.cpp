@@ -78,6 +78,28 @@ Decimal numero(const QString& t, int linha, const char* campo, Sinal sinal)
                                                                : QStringLiteral("zero ou mais")));
     return d;
 }
+
+// A line the receive would refuse by the rule above is not sent: its goods would leave this store's
+// stock for a file the other store can never receive.
+void conferirLinhaEnviada(const LinhaTransferencia& l)
+{
+    static const Decimal limite = Decimal::fromInt(1000000000);
+    const struct {
+        const char* campo;
+        Decimal valor;
+        Sinal sinal;
+    } figuras[] = {{"quantidade", l.qtd, Sinal::Positivo}, {"custo", l.custo, Sinal::NaoNegativo},
+                   {"preço", l.precoVista, Sinal::NaoNegativo}};
+    for (const auto& f : figuras) {
+        if ((f.sinal == Sinal::Positivo ? f.valor > Decimal() : f.valor >= Decimal()) && f.valor < limite) continue;
+        throw ETransferencia(QStringLiteral("O produto %1 (%2) tem %3 fora do limite: \"%4\" (deve ser %5 e menor que "
+                                            "1.000.000.000); a outra loja não receberia o arquivo.")
+                                 .arg(QString::number(l.codigo), l.nome, QString::fromUtf8(f.campo),
+                                      f.valor.toShortString(QLatin1Char(',')),
+                                      f.sinal == Sinal::Positivo ? QStringLiteral("maior que zero")
+                                                                 : QStringLiteral("zero ou mais")));
+    }
+}
 }  // namespace
 
 QString NumeroTransferencia(const Decimal& d) { return d.toShortString(QLatin1Char(',')); }
@@ -219,6 +241,7 @@ int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString
 {
     if (linhas.empty()) throw ETransferencia(kMsgListaVazia);
     if (cnpj.trimmed().isEmpty()) throw ETransferencia(kMsgSemCnpj);
+    for (const LinhaTransferencia& l : linhas) conferirLinhaEnviada(l);
     // each product's GTIN goes with it, so the receiving store finds it under its own code
     std::vector<LinhaTransferencia> comGtin = linhas;
     {
