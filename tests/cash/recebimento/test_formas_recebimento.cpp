@@ -928,6 +928,21 @@ TEST_F(FormasRecebimento, JanelaAbertaAtrasDeOutraVemParaAFrente)
              shell::AbrirForm(QStringLiteral("TFrmRecebimentoConta"), nullptr, QStringLiteral("Recebimento de contas"), {},
                               true);
          }},
+        // asked again from the sale screen, the window it already knows
+        {"tela de venda de novo",
+         [] {
+             shell::AbrirForm(QStringLiteral("TFrmRecebimentoConta"), nullptr, QStringLiteral("Recebimento de contas"), {},
+                              true);
+             QWidget* f = FrmRecebimentoConta;
+             QMdiArea* area = funcoes::JanelaMdiDe(f)->mdiArea();
+             for (QMdiSubWindow* s : area->subWindowList())
+                 if (s != funcoes::JanelaMdiDe(f)) area->setActiveSubWindow(s);
+             for (QMdiSubWindow* s : area->subWindowList())
+                 if (s != funcoes::JanelaMdiDe(f)) s->widget()->findChild<QLineEdit*>()->setFocus();
+             QApplication::processEvents();
+             shell::AbrirForm(QStringLiteral("TFrmRecebimentoConta"), nullptr, QStringLiteral("Recebimento de contas"), {},
+                              true);
+         }},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);

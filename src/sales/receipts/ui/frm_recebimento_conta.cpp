@@ -10,8 +10,10 @@
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
 #include "shell/principal/ui/frmpesquisa.h"
+#include "shell/ui/janela_mdi.h"
 #include "shell/ui/letras_da_janela.h"
 #include "shell/ui/modal.h"
 
@@ -623,6 +625,23 @@ void TFrmRecebimentoConta::resetar()
     valor_baixar->clear();
     novo_vencimento->clear();
     codigo_cliente->setFocus();
+}
+
+void TFrmRecebimentoConta::TrazerAFrente()
+{
+    funcoes::TrazerAFrente(this);
+    if (codigo_cliente->isEnabled()) codigo_cliente->setFocus(Qt::ActiveWindowFocusReason);
+    else if (!painelTotais->isAncestorOf(focusWidget())) GridReceber->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool TFrmRecebimentoConta::event(QEvent* e)
+{
+    // asked for again by its class (the sale screen's item) while open
+    if (e->type() == shell::EventoReaberto()) {
+        TrazerAFrente();
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 bool TFrmRecebimentoConta::teclaParcial()

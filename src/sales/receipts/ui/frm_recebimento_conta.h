@@ -81,8 +81,13 @@ public:
     void PesquisarCliente(bool digitada = false);
     void PesquisarVendedor();  // F6 on the seller code
     void CodigoVendedorEditado();
+    // Asked for again while open (the menu, the sale screen's item): in front where it stands, the
+    // cursor on the customer's code with no account open, else on the titles (or the totals, where
+    // it was).
+    void TrazerAFrente();
 
 protected:
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

@@ -11,25 +11,11 @@ namespace RecebimentoConta {
 
 const QString kMenuRecebimento = QStringLiteral("&Recebimento De Contas");
 
-namespace {
-
-// The window already open comes in front where it stands, what is typed next its own: the
-// customer's code with no account open, else the titles (unless the cursor is on the account's
-// totals and buttons already).
-void trazerAFrente(TFrmRecebimentoConta* f)
-{
-    funcoes::TrazerAFrente(f);
-    if (f->codigo_cliente->isEnabled()) f->codigo_cliente->setFocus(Qt::ActiveWindowFocusReason);
-    else if (!f->painelTotais->isAncestorOf(f->focusWidget())) f->GridReceber->setFocus(Qt::ActiveWindowFocusReason);
-}
-
-}  // namespace
-
 void AbrirRecebimentoConta(UFuncoesCaixa::MenuCaixa& menu, QSqlDatabase db)
 {
     if (!UFuncoesCaixa::StatusCaixaOk(false, true, db)) return;
     if (FrmRecebimentoConta) {
-        trazerAFrente(FrmRecebimentoConta);
+        FrmRecebimentoConta->TrazerAFrente();
         return;
     }
     auto* f = new TFrmRecebimentoConta(db);
@@ -48,7 +34,7 @@ void RegistrarMenuRecebimento(UFuncoesCaixa::MenuCaixa& menu, std::function<QSql
     // (from the menu) is brought forward, never a second one made.
     shell::Formularios().Registrar(QStringLiteral("TFrmRecebimentoConta"), [db] {
         if (FrmRecebimentoConta) {
-            trazerAFrente(FrmRecebimentoConta);
+            FrmRecebimentoConta->TrazerAFrente();
             return shell::Aberta{FrmRecebimentoConta, true};
         }
         auto* f = new TFrmRecebimentoConta(db());
