@@ -418,6 +418,7 @@ TEST_F(InclusaoOrcamentoTeste, NumeroMaiorQueACelulaComportaDizOCampo)
         std::function<void(InclusaoOrcamento&, int item, int servico)> digitar;
         const char* recusa;
         const char* precoAntes = nullptr;  // typed into the cash price first, taken
+        const char* servicoAntes = nullptr;  // typed into the service's value first, taken
     };
     const Caso casos[] = {
         {"código na quantidade", [](InclusaoOrcamento& e, int pk, int) { EXPECT_FALSE(e.Quantidade(pk, Decimal::fromString(u"9735587246445"))); },
@@ -430,6 +431,29 @@ TEST_F(InclusaoOrcamentoTeste, NumeroMaiorQueACelulaComportaDizOCampo)
          "O campo \"Valor Total V.\" comporta no máximo 12 dígitos antes da vírgula.", "500000"},
         {"código no valor do serviço", [](InclusaoOrcamento& e, int, int s) { e.ValorServico(s, Decimal::fromString(u"7891234567895")); },
          "O campo \"Valor Unitário\" comporta no máximo 12 dígitos antes da vírgula."},
+        // past what a money value holds at all: the figure, or the total worked out from it
+        {"quantidade cujo total passa da moeda", [](InclusaoOrcamento& e, int pk, int) { EXPECT_FALSE(e.Quantidade(pk, Decimal::fromString(u"659139258031970"))); },
+         "O campo \"QTD\" comporta no máximo 7 dígitos antes da vírgula."},
+        {"quantidade que cabe, total que passa da moeda", [](InclusaoOrcamento& e, int pk, int) { EXPECT_FALSE(e.Quantidade(pk, Decimal::fromString(u"9999999"))); },
+         "O campo \"Valor Total V.\" comporta no máximo 12 dígitos antes da vírgula.", "500000000000"},
+        {"preço além da moeda", [](InclusaoOrcamento& e, int pk, int) { e.PrecoVista(pk, Decimal::fromString(u"78912345678951234")); },
+         "O campo \"Valor UN V.\" comporta no máximo 12 dígitos antes da vírgula."},
+        {"preço a prazo além da moeda", [](InclusaoOrcamento& e, int pk, int) { e.PrecoPrazo(pk, Decimal::fromString(u"78912345678951234")); },
+         "O campo \"Valor UN P.\" comporta no máximo 12 dígitos antes da vírgula."},
+        {"margem além da moeda", [](InclusaoOrcamento& e, int pk, int) { e.Margem(pk, Decimal::fromString(u"78912345678951234")); },
+         "O campo \"% ML\" comporta no máximo 12 dígitos antes da vírgula."},
+        {"comprimento além da moeda", [](InclusaoOrcamento& e, int pk, int) { e.Comprimento(pk, Decimal::fromString(u"78912345678951234"), Decimal::fromInt(1)); },
+         "O campo \"Comprimento\" comporta no máximo 12 dígitos antes da vírgula."},
+        {"comprimento e peças que cabem, total que passa da moeda",
+         [](InclusaoOrcamento& e, int pk, int) { e.Comprimento(pk, Decimal::fromString(u"999999999999"), Decimal::fromString(u"9999999")); },
+         "O campo \"Valor Total V.\" comporta no máximo 12 dígitos antes da vírgula."},
+        {"valor do serviço além da moeda", [](InclusaoOrcamento& e, int, int s) { e.ValorServico(s, Decimal::fromString(u"78912345678951234")); },
+         "O campo \"Valor Unitário\" comporta no máximo 12 dígitos antes da vírgula."},
+        {"quantidade do serviço além da moeda", [](InclusaoOrcamento& e, int, int s) { e.QuantidadeServico(s, Decimal::fromString(u"78912345678951234")); },
+         "O campo \"QTD\" comporta no máximo 7 dígitos antes da vírgula."},
+        {"quantidade do serviço que cabe, total que passa da moeda",
+         [](InclusaoOrcamento& e, int, int s) { e.QuantidadeServico(s, Decimal::fromString(u"9999999")); },
+         "O campo \"TOTAL\" comporta no máximo 12 dígitos antes da vírgula.", nullptr, "999999999999"},
     };
     Executar(QStringLiteral("UPDATE produtos SET estoque = 99999999 WHERE codigo = 101"));
     for (const Caso& c : casos) {
@@ -442,11 +466,16 @@ TEST_F(InclusaoOrcamentoTeste, NumeroMaiorQueACelulaComportaDizOCampo)
         const int s = e.NovoServico();
         ASSERT_TRUE(e.Servico(s, QStringLiteral("1")));
         if (c.precoAntes) e.PrecoVista(pk, Decimal::fromString(QString::fromLatin1(c.precoAntes)));
+        if (c.servicoAntes) e.ValorServico(s, Decimal::fromString(QString::fromLatin1(c.servicoAntes)));
         const QString antes = linhas(), totaisAntes = totais();
         caixas.clear();
-        c.digitar(e, pk, s);
-        ASSERT_GE(caixas.count(), 1);
-        EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.recusa));
+        try {
+            c.digitar(e, pk, s);
+        } catch (const std::exception& x) {
+            ADD_FAILURE() << "a falha do programa: " << x.what();
+        }
+        EXPECT_GE(caixas.count(), 1);
+        if (caixas.count() >= 1) EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.recusa));
         EXPECT_EQ(linhas(), antes);
         EXPECT_EQ(totais(), totaisAntes);
         e.Fechar();

@@ -8,7 +8,9 @@
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
 
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <string_view>
 
 namespace orders::orcamentos {
@@ -326,6 +328,36 @@ QString RotuloDaLinhaOrcamento(const char* coluna)
     return it == kRotulos.end() ? QString::fromLatin1(coluna) : QString::fromUtf8(it->second);
 }
 
+namespace {
+
+// A figure typed into a line, refused naming its field when its column does not hold it: a barcode
+// read into a price or a quantity, even one past what a money value holds at all, is told as the
+// column's limit before anything is worked out from it.
+bool FiguraCabe(QSqlDatabase db, const QString& tabela, const char* coluna, const std::optional<Decimal>& valor,
+                platform::Interlocutor& quem)
+{
+    return !valor || CamposCabem(db, tabela, {{coluna, decInclusao(*valor)}}, RotuloDaLinhaOrcamento, quem);
+}
+
+// The line worked out from figures that each fit their columns and whose total does not fit a money
+// value (a quantity and a price both at their limits): refused naming the total's column, as a total
+// that only passes that column is, and nothing of the line changes.
+bool TotalCabeNaMoeda(QSqlDatabase db, const QString& tabela, const char* colunaTotal, platform::Interlocutor& quem,
+                      const std::function<void()>& calculo)
+{
+    try {
+        calculo();
+        return true;
+    } catch (const std::overflow_error&) {
+        // a figure past every money value: its column's refusal names it
+        if (CamposCabem(db, tabela, {{colunaTotal, QStringLiteral("1000000000000000")}}, RotuloDaLinhaOrcamento, quem))
+            quem.alerta(QStringLiteral("Valor acima do permitido em \"%1\" !").arg(RotuloDaLinhaOrcamento(colunaTotal)));
+        return false;
+    }
+}
+
+}  // namespace
+
 bool InclusaoOrcamento::gravarItem(const ItemOrcamento& l, bool comPrecos)
 {
     std::vector<CampoRascunho> c{{"qtd", decInclusao(l.qtd)},
@@ -456,6 +488,8 @@ bool InclusaoOrcamento::Produto(int pk, const QString& texto)
 bool InclusaoOrcamento::Quantidade(int pk, std::optional<Decimal> q)
 {
     ItemOrcamento l = item(pk);
+    const QString tabela = t_.Nome(kItens);
+    if (!FiguraCabe(db_, tabela, "qtd", q, interlocutor())) return false;
     if (!p_.permitirQtdNegativa && q && q->isNegative()) {
         interlocutor().alerta(QStringLiteral("Quantidade não pode ser menor que 0!"));
         q = Decimal::fromInt(1);
@@ -467,12 +501,15 @@ bool InclusaoOrcamento::Quantidade(int pk, std::optional<Decimal> q)
     }
     if (!UFuncoesProdutos::ValidaQtdUnidadeMedida(produtos_, l.un, l.qtd, interlocutor()))
         return false;
-    LinhaPreco pr = precoDoItem(l);
-    RecalcularLinha(pr, modo_);
-    precoNoItem(pr, l);
-    if (cfg_.trabalharComprimento && l.comprimento > Decimal() && l.qtdComprimento > Decimal())
-        l.qtdComprimento = PecasPorQtd(l.qtd, l.comprimento);
-    if (p_.campoCusto) l.custoTotal = l.custo * l.qtd;
+    if (!TotalCabeNaMoeda(db_, tabela, "valor_total_vista", interlocutor(), [&] {
+            LinhaPreco pr = precoDoItem(l);
+            RecalcularLinha(pr, modo_);
+            precoNoItem(pr, l);
+            if (cfg_.trabalharComprimento && l.comprimento > Decimal() && l.qtdComprimento > Decimal())
+                l.qtdComprimento = PecasPorQtd(l.qtd, l.comprimento);
+            if (p_.campoCusto) l.custoTotal = l.custo * l.qtd;
+        }))
+        return false;
     if (!gravarItem(l, false)) return false;
     Totalizar(2);
     return true;
@@ -481,6 +518,8 @@ bool InclusaoOrcamento::Quantidade(int pk, std::optional<Decimal> q)
 void InclusaoOrcamento::PrecoVista(int pk, std::optional<Decimal> v)
 {
     ItemOrcamento l = item(pk);
+    const QString tabela = t_.Nome(kItens);
+    if (!FiguraCabe(db_, tabela, "valor_un_vista", v, interlocutor())) return;
     const Currency antigo = l.vista;
     l.vista = v.value_or(Decimal()).toCurrency();
     LinhaPreco pr = precoDoItem(l);
@@ -492,35 +531,48 @@ void InclusaoOrcamento::PrecoVista(int pk, std::optional<Decimal> v)
         if (gravarItem(l, true)) Totalizar(1);
         return;
     }
-    RecalcularLinha(pr, modo_);
-    if (pr.c > Currency() && p_.exibirMl) pr.ml = orcamentos::Margem(pr.v, pr.c);
-    pr.p = orcamentos::PrecoPrazo(pr.v, l.juros);
-    RecalcularLinha(pr, modo_);
-    precoNoItem(pr, l);
+    if (!TotalCabeNaMoeda(db_, tabela, "valor_total_vista", interlocutor(), [&] {
+            RecalcularLinha(pr, modo_);
+            if (pr.c > Currency() && p_.exibirMl) pr.ml = orcamentos::Margem(pr.v, pr.c);
+            pr.p = orcamentos::PrecoPrazo(pr.v, l.juros);
+            RecalcularLinha(pr, modo_);
+            precoNoItem(pr, l);
+        }))
+        return;
     if (gravarItem(l, true)) Totalizar(2);
 }
 
 void InclusaoOrcamento::PrecoPrazo(int pk, std::optional<Decimal> p)
 {
     ItemOrcamento l = item(pk);
+    const QString tabela = t_.Nome(kItens);
+    if (!FiguraCabe(db_, tabela, "valor_un_prazo", p, interlocutor())) return;
     LinhaPreco pr = precoDoItem(l);
     pr.p = p.value_or(Decimal()).toCurrency();
-    RecalcularLinha(pr, modo_);
-    precoNoItem(pr, l);
+    if (!TotalCabeNaMoeda(db_, tabela, "valor_total_prazo", interlocutor(), [&] {
+            RecalcularLinha(pr, modo_);
+            precoNoItem(pr, l);
+        }))
+        return;
     if (gravarItem(l, true)) Totalizar(2);
 }
 
 void InclusaoOrcamento::Margem(int pk, std::optional<Decimal> m)
 {
     ItemOrcamento l = item(pk);
+    const QString tabela = t_.Nome(kItens);
+    if (!FiguraCabe(db_, tabela, "ml", m, interlocutor())) return;
     const Currency nova = m.value_or(Decimal()).toCurrency();
     if (nova < l.ml && p_.senhaValorUn &&
         !liberar(QStringLiteral("Alteração de margem de Lucro"), QStringLiteral("Inclusão de Orçamento")))
         return;
     LinhaPreco pr = precoDoItem(l);
     // Both totals follow the new prices, so the cash total never stays behind the margin.
-    AplicarMargem(pr, nova, l.juros, modo_);
-    precoNoItem(pr, l);
+    if (!TotalCabeNaMoeda(db_, tabela, "valor_total_vista", interlocutor(), [&] {
+            AplicarMargem(pr, nova, l.juros, modo_);
+            precoNoItem(pr, l);
+        }))
+        return;
     if (gravarItem(l, true)) Totalizar(2);
 }
 
@@ -532,14 +584,20 @@ void InclusaoOrcamento::NomeProduto(int pk, const QString& nome)
 void InclusaoOrcamento::Comprimento(int pk, std::optional<Decimal> comprimento, std::optional<Decimal> pecas)
 {
     ItemOrcamento l = item(pk);
+    const QString tabela = t_.Nome(kItens);
+    if (!FiguraCabe(db_, tabela, "comprimento", comprimento, interlocutor()) ||
+        !FiguraCabe(db_, tabela, "qtd_comprimento", pecas, interlocutor()))
+        return;
     if (comprimento) l.comprimento = *comprimento;
     if (pecas) l.qtdComprimento = *pecas;
-    if (l.comprimento > Decimal() && l.qtdComprimento > Decimal()) {
-        LinhaPreco pr = precoDoItem(l);
-        pr.q = QtdComprimento(l.comprimento, l.qtdComprimento);
-        RecalcularLinha(pr, modo_);
-        precoNoItem(pr, l);
-    }
+    if (l.comprimento > Decimal() && l.qtdComprimento > Decimal() &&
+        !TotalCabeNaMoeda(db_, tabela, "valor_total_vista", interlocutor(), [&] {
+            LinhaPreco pr = precoDoItem(l);
+            pr.q = QtdComprimento(l.comprimento, l.qtdComprimento);
+            RecalcularLinha(pr, modo_);
+            precoNoItem(pr, l);
+        }))
+        return;
     if (gravarItem(l, false)) Totalizar(2);
 }
 
@@ -573,11 +631,16 @@ bool InclusaoOrcamento::Servico(int pk, const QString& texto)
     return achado;
 }
 
-void InclusaoOrcamento::QuantidadeServico(int pk, std::optional<Decimal> q) { gravarServico(pk, q.value_or(Decimal::fromInt(1)), std::nullopt); }
+void InclusaoOrcamento::QuantidadeServico(int pk, std::optional<Decimal> q)
+{
+    if (!FiguraCabe(db_, t_.Nome(kServicos), "qtd", q, interlocutor())) return;
+    gravarServico(pk, q.value_or(Decimal::fromInt(1)), std::nullopt);
+}
 
 void InclusaoOrcamento::ValorServico(int pk, std::optional<Decimal> v)
 {
-    if (v) gravarServico(pk, std::nullopt, v->toCurrency());
+    if (!v || !FiguraCabe(db_, t_.Nome(kServicos), "valor_un", v, interlocutor())) return;
+    gravarServico(pk, std::nullopt, v->toCurrency());
 }
 
 bool PrecificarServico(QSqlDatabase db, const QString& tabela, int pk, std::optional<Decimal> qtd, std::optional<Currency> valor,
@@ -597,7 +660,12 @@ bool PrecificarServico(QSqlDatabase db, const QString& tabela, int pk, std::opti
 
 void InclusaoOrcamento::gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor)
 {
-    if (PrecificarServico(db_, t_.Nome(kServicos), pk, qtd, valor, modo_, &interlocutor())) Totalizar(2);
+    const QString tabela = t_.Nome(kServicos);
+    bool gravado = false;
+    if (TotalCabeNaMoeda(db_, tabela, "valor_total", interlocutor(),
+                         [&] { gravado = PrecificarServico(db_, tabela, pk, qtd, valor, modo_, &interlocutor()); }) &&
+        gravado)
+        Totalizar(2);
 }
 
 void InclusaoOrcamento::NomeServico(int pk, const QString& nome)
