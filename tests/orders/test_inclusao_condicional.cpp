@@ -123,6 +123,7 @@ TEST_F(InclusaoCondicionalTeste, NumeroMaiorQueACelulaComportaDizOCampo)
         const char* preco;  // typed into "Valor UN" first (nullptr: the product's)
         const char* recusa;
         const char* linha;
+        const char* precoDepois = nullptr;  // typed into "Valor UN" after the quantity
     };
     const Caso casos[] = {
         {"código na quantidade", "9735587246445", nullptr, "O campo \"QTD\" comporta no máximo 8 dígitos antes da vírgula.",
@@ -131,6 +132,12 @@ TEST_F(InclusaoCondicionalTeste, NumeroMaiorQueACelulaComportaDizOCampo)
          "102:1.00:4.00:4.00:SEM GRUPO"},
         {"total além da coluna", "30000000", "50000", "O campo \"Valor Total\" comporta no máximo 12 dígitos antes da vírgula.",
          "102:1.00:50000.00:50000.00:SEM GRUPO"},
+        // a quantity and a price at their columns' limits: a total past what a money value holds
+        {"total além da moeda", "99999999", "999999999999", "O campo \"Valor Total\" comporta no máximo 12 dígitos antes da vírgula.",
+         "102:1.00:999999999999.00:999999999999.00:SEM GRUPO"},
+        {"preço que leva o total além da moeda", "99999999", nullptr,
+         "O campo \"Valor Total\" comporta no máximo 12 dígitos antes da vírgula.", "102:99999999.00:4.00:399999996.00:SEM GRUPO",
+         "999999999999"},
     };
     Executar(QStringLiteral("UPDATE produtos SET estoque = 99999999 WHERE codigo = 102"));
     for (const Caso& c : casos) {
@@ -143,7 +150,12 @@ TEST_F(InclusaoCondicionalTeste, NumeroMaiorQueACelulaComportaDizOCampo)
         ASSERT_TRUE(e.Produto(pk, QStringLiteral("102")));
         caixas.clear();
         if (c.preco) e.Preco(pk, Decimal::fromString(QString::fromLatin1(c.preco)), false);
-        if (c.qtd) EXPECT_FALSE(e.Quantidade(pk, Decimal::fromString(QString::fromLatin1(c.qtd))));
+        try {
+            if (c.qtd) EXPECT_EQ(e.Quantidade(pk, Decimal::fromString(QString::fromLatin1(c.qtd))), c.precoDepois != nullptr);
+            if (c.precoDepois) e.Preco(pk, Decimal::fromString(QString::fromLatin1(c.precoDepois)), false);
+        } catch (const std::exception& x) {
+            ADD_FAILURE() << "a falha do programa: " << x.what();
+        }
         ASSERT_EQ(caixas.count(), 1);
         EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.recusa));
         EXPECT_EQ(linhasCond(), QString::fromUtf8(c.linha));

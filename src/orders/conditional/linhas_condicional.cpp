@@ -13,6 +13,19 @@ namespace {
 
 namespace sqlv = UFuncoesVendas::sql;
 
+// A line's total as the desk rounds it (none without rounding: no total is written), in text and
+// never made a money value first: a quantity and a price that each fit their columns and whose
+// total passes what a money value holds is refused by the total's column, not the program's failure.
+std::optional<QString> TextoDoTotal(Decimal total, orcamentos::Arredondamento modo)
+{
+    switch (modo) {
+    case orcamentos::Arredondamento::Arredonda: return total.round(2, Decimal::Rounding::ABNT).toString(2);
+    case orcamentos::Arredondamento::Trunca: return total.truncateTo(2).toString(2);
+    case orcamentos::Arredondamento::Nenhum: break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 const QString kColunasItemCondicional = QStringLiteral(
@@ -165,11 +178,11 @@ bool LinhasCondicional::cabe(const char* coluna, const QString& valor, const cha
 bool LinhasCondicional::totaisCabem(const ItemCondicional& l) const
 {
     const orcamentos::Arredondamento modo = orcamentos::ModoArredondamento(r_.arredondamento);
-    const auto t = orcamentos::R(l.qtd * Decimal::fromCurrency(l.valor), modo);
-    if (t && !cabe("valor_total", t->toString(2), "Valor Total")) return false;
+    const auto t = TextoDoTotal(l.qtd * Decimal::fromCurrency(l.valor), modo);
+    if (t && !cabe("valor_total", *t, "Valor Total")) return false;
     if (!r_.mostrarPrazo) return true;
-    const auto tp = orcamentos::R(l.qtd * Decimal::fromCurrency(l.valorPrazo), modo);
-    return !tp || cabe("valor_total_prazo", tp->toString(2), "Valor Total");
+    const auto tp = TextoDoTotal(l.qtd * Decimal::fromCurrency(l.valorPrazo), modo);
+    return !tp || cabe("valor_total_prazo", *tp, "Valor Total");
 }
 
 void LinhasCondicional::gravarTotais(const ItemCondicional& l)
@@ -348,9 +361,9 @@ void LinhasCondicional::Preco(int pk, std::optional<Decimal> v, bool prazo)
     const orcamentos::Arredondamento modo = orcamentos::ModoArredondamento(r_.arredondamento);
     std::vector<CampoRascunho> c{{prazo ? "valor_un_prazo" : "valor_un", preco.toString(4)}};
     // Only the matching line total follows.
-    if (const auto t = orcamentos::R(it->qtd * Decimal::fromCurrency(preco), modo)) {
-        if (!cabe(prazo ? "valor_total_prazo" : "valor_total", t->toString(2), "Valor Total")) return;
-        c.push_back({prazo ? "valor_total_prazo" : "valor_total", t->toString(2)});
+    if (const auto t = TextoDoTotal(it->qtd * Decimal::fromCurrency(preco), modo)) {
+        if (!cabe(prazo ? "valor_total_prazo" : "valor_total", *t, "Valor Total")) return;
+        c.push_back({prazo ? "valor_total_prazo" : "valor_total", *t});
     }
     gravar(alvo_.itens, pk, c);
     Totalizar();
