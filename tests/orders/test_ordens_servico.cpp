@@ -855,10 +855,11 @@ TEST_F(OrdemServico, NumeroMaiorQueACelulaComportaDizOCampo)
         return Texto(QStringLiteral("SELECT qtd || '|' || valor_un_vista || '|' || valor_total_vista FROM ") + e.Tabela(kProdutos)) +
                u' ' + Texto(QStringLiteral("SELECT valor_servico || '|' || valor_total FROM ") + e.Tabela(kServicos));
     };
-    const QString antes = linhas();
+    QString antes = linhas();
     struct Caso {
         std::function<void()> digitar;
         const char* recusa;
+        const char* precoAntes = nullptr;  // typed into the cash price first, taken
     };
     const Caso casos[] = {
         {[&] { EXPECT_FALSE(e.DefinirQtdProduto(p, Decimal::fromString(u"9735587246445"))); },
@@ -867,11 +868,30 @@ TEST_F(OrdemServico, NumeroMaiorQueACelulaComportaDizOCampo)
          "O campo \"Valor UN V.\" comporta no máximo 12 dígitos antes da vírgula."},
         {[&] { e.DefinirValorServico(s, Currency::fromString(QStringLiteral("7891234567895"))); },
          "O campo \"Valor UN\" comporta no máximo 12 dígitos antes da vírgula."},
+        // past what a money value holds at all: the figure typed, or the total worked out from it
+        {[&] { EXPECT_FALSE(e.DefinirQtdProduto(p, Decimal::fromString(u"78912345678951234"))); },
+         "O campo \"QTD\" comporta no máximo 7 dígitos antes da vírgula."},
+        {[&] { e.DefinirPrecoDigitado(p, true, Decimal::fromString(u"78912345678951234")); },
+         "O campo \"Valor UN V.\" comporta no máximo 12 dígitos antes da vírgula."},
+        {[&] { e.DefinirPrecoDigitado(p, false, Decimal::fromString(u"78912345678951234")); },
+         "O campo \"Valor UN P.\" comporta no máximo 12 dígitos antes da vírgula."},
+        {[&] { e.DefinirValorServicoDigitado(s, Decimal::fromString(u"78912345678951234")); },
+         "O campo \"Valor UN\" comporta no máximo 12 dígitos antes da vírgula."},
+        {[&] { EXPECT_FALSE(e.DefinirQtdProduto(p, Decimal::fromString(u"9999999"))); },
+         "O campo \"Valor Total V.\" comporta no máximo 12 dígitos antes da vírgula.", "99999999999"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.recusa);
+        if (c.precoAntes) {
+            e.DefinirPrecoDigitado(p, true, Decimal::fromString(QString::fromLatin1(c.precoAntes)));
+            antes = linhas();
+        }
         caixas.clear();
-        c.digitar();
+        try {
+            c.digitar();
+        } catch (const std::exception& x) {
+            ADD_FAILURE() << "a falha do programa: " << x.what();
+        }
         ASSERT_GE(caixas.count(), 1);
         EXPECT_EQ(caixas.last().text, QString::fromUtf8(c.recusa));
         EXPECT_EQ(linhas(), antes);

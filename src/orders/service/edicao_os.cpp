@@ -38,6 +38,20 @@ const QString kNaoEncontrado = QStringLiteral("Código não encontrado!");
 QString txt(const Decimal& d) { return d.toString(3); }
 QString txt(const Currency& c) { return c.roundTo(2).toString(2); }
 
+// A line's total as the order rounds it, in text (none without rounding) and never made a money
+// value first: the check of a quantity and a price whose total passes what one holds names the
+// total's column instead of failing.
+std::optional<QString> TextoTotalLinha(Decimal qtd, Currency preco, const QString& modo)
+{
+    const Decimal total = Decimal::fromCurrency(preco) * qtd;
+    switch (TelaVenda::ModoArredondamentoDe(modo)) {
+    case TelaVenda::ModoArredondamento::Arredondamento: return total.round(2, Decimal::Rounding::ABNT).toString(2);
+    case TelaVenda::ModoArredondamento::Truncamento: return total.truncateTo(2).toString(2);
+    case TelaVenda::ModoArredondamento::Nenhum: break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Currency> TotalLinha(Decimal qtd, Currency preco, const QString& modo)
@@ -464,8 +478,8 @@ bool EdicaoOs::produtoCabe(int pk, std::optional<Decimal> qtd, std::optional<std
         (preco->first ? vista : prazo) = preco->second;
         c.push_back({preco->first ? "valor_un_vista" : "valor_un_prazo", txt(preco->second)});
     }
-    if (const auto tv = TotalLinha(q, vista, cfg_.modoArredondamento)) c.push_back({"valor_total_vista", txt(*tv)});
-    if (const auto tp = TotalLinha(q, prazo, cfg_.modoArredondamento)) c.push_back({"valor_total_prazo", txt(*tp)});
+    if (const auto tv = TextoTotalLinha(q, vista, cfg_.modoArredondamento)) c.push_back({"valor_total_vista", *tv});
+    if (const auto tp = TextoTotalLinha(q, prazo, cfg_.modoArredondamento)) c.push_back({"valor_total_prazo", *tp});
     return CamposCabem(db_, Tabela(kProdutos), c, rotuloLinhaOs, interlocutor());
 }
 
@@ -481,7 +495,7 @@ bool EdicaoOs::servicoCabe(int pk, std::optional<Decimal> qtd, std::optional<Cur
     std::vector<CampoRascunho> c;
     if (qtd) c.push_back({"qtd", txt(*qtd)});
     if (valor) c.push_back({"valor_servico", txt(*valor)});
-    if (const auto t = TotalLinha(q, v, cfg_.modoArredondamento)) c.push_back({"valor_total", txt(*t)});
+    if (const auto t = TextoTotalLinha(q, v, cfg_.modoArredondamento)) c.push_back({"valor_total", *t});
     return CamposCabem(db_, Tabela(kServicos), c, rotuloLinhaOs, interlocutor());
 }
 
@@ -640,6 +654,22 @@ void EdicaoOs::DefinirValorServico(int pk, Currency valor)
             {sqlv::N(pk), txt(valor)});
     recalcularServico(pk);
     Totalizar();
+}
+
+void EdicaoOs::DefinirPrecoDigitado(int pk, bool vista, const Decimal& digitado)
+{
+    const Decimal preco = digitado.round(2, Decimal::Rounding::ABNT);
+    if (!CamposCabem(db_, Tabela(kProdutos), {{vista ? "valor_un_vista" : "valor_un_prazo", preco.toString(2)}}, rotuloLinhaOs,
+                     interlocutor()))
+        return;
+    DefinirPrecoProduto(pk, vista, preco.toCurrency());
+}
+
+void EdicaoOs::DefinirValorServicoDigitado(int pk, const Decimal& digitado)
+{
+    const Decimal valor = digitado.round(2, Decimal::Rounding::ABNT);
+    if (!CamposCabem(db_, Tabela(kServicos), {{"valor_servico", valor.toString(2)}}, rotuloLinhaOs, interlocutor())) return;
+    DefinirValorServico(pk, valor.toCurrency());
 }
 
 bool EdicaoOs::AdicionarMecanico(int os3pk, const QString& codigo, const QString& comissao)

@@ -78,6 +78,10 @@ public:
     void DefinirDescricaoAnexo(int pk, const QString& descricao);
     void DefinirQtdServico(int pk, Decimal qtd);
     void DefinirValorServico(int pk, Currency valor);
+    // The same from the figure typed in the cell, rounded to cents: one its column cannot hold (a
+    // barcode read into the price, even one past what a money value holds) is refused naming its field.
+    void DefinirPrecoDigitado(int pk, bool vista, const Decimal& digitado);
+    void DefinirValorServicoDigitado(int pk, const Decimal& digitado);
     // The budget import. First the manager's release when the budgets ask for a password (logged);
     // false when refused.
     bool LiberarImportacaoOrcamento();

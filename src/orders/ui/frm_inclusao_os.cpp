@@ -618,7 +618,7 @@ void FrmInclusaoOS::celulaProduto(int pk, int coluna, const QString& texto)
     case PVista:
     case PPrazo:
         if (!LerNumeroDaCelula(texto, n)) break;
-        edicao_->DefinirPrecoProduto(pk, coluna == PVista, n.value_or(Decimal()).round(2, Decimal::Rounding::ABNT).toCurrency());
+        edicao_->DefinirPrecoDigitado(pk, coluna == PVista, n.value_or(Decimal()));
         break;
     default:
         break;
@@ -637,7 +637,7 @@ void FrmInclusaoOS::celulaServico(int pk, int coluna, const QString& texto)
         if (LerNumeroDaCelula(texto, n)) edicao_->DefinirQtdServico(pk, n.value_or(Decimal()));
     } else if (coluna == SValor) {
         if (LerNumeroDaCelula(texto, n))
-            edicao_->DefinirValorServico(pk, n.value_or(Decimal()).round(2, Decimal::Rounding::ABNT).toCurrency());
+            edicao_->DefinirValorServicoDigitado(pk, n.value_or(Decimal()));
     }
     Carregar();
 }
