@@ -535,6 +535,25 @@ TEST_F(ItensSemCaixas, RecusasEPerguntaPeloInterlocutor)
              o.ValorServico(s, Decimal::fromString(u"7891234567895"));
              return Contar(QStringLiteral("SELECT count(*) FROM orcamentos3 WHERE numero = 1 AND valor_un > 1000")) > 0;
          }, {}, false, {QStringLiteral("alerta:O campo \"Valor Unitário\" comporta no máximo 12 dígitos antes da vírgula.")}, 1},
+        // past what a money value holds at all: the figure, or the total worked out from it
+        {"código além da moeda na quantidade", [&] {
+             o.Quantidade(vazia, Decimal::fromString(u"78912345678951234"));
+             return Contar(QStringLiteral("SELECT count(*) FROM orcamentos2 WHERE numero = 1 AND qtd > 1000")) > 0;
+         }, {}, false, {QStringLiteral("alerta:O campo \"QTD\" comporta no máximo 7 dígitos antes da vírgula.")}, 1},
+        {"código além da moeda na margem", [&] {
+             o.Margem(vazia, Decimal::fromString(u"78912345678951234"));
+             return Contar(QStringLiteral("SELECT count(*) FROM orcamentos2 WHERE numero = 1 AND ml > 1000")) > 0;
+         }, {}, false, {QStringLiteral("alerta:O campo \"% ML\" comporta no máximo 12 dígitos antes da vírgula.")}, 1},
+        {"código além da moeda no valor do serviço", [&] {
+             o.ValorServico(s, Decimal::fromString(u"78912345678951234"));
+             return Contar(QStringLiteral("SELECT count(*) FROM orcamentos3 WHERE numero = 1 AND valor_un > 1000")) > 0;
+         }, {}, false, {QStringLiteral("alerta:O campo \"Valor Unitário\" comporta no máximo 12 dígitos antes da vírgula.")}, 1},
+        {"quantidade do serviço cujo total passa da moeda", [&] {
+             o.ValorServico(s, Decimal::fromString(u"99999999999"));
+             quem.limpar();
+             o.QuantidadeServico(s, Decimal::fromString(u"9999999"));
+             return Contar(QStringLiteral("SELECT count(*) FROM orcamentos3 WHERE numero = 1 AND qtd > 1000")) > 0;
+         }, {}, false, {QStringLiteral("alerta:O campo \"TOTAL\" comporta no máximo 12 dígitos antes da vírgula.")}, 1},
     };
     for (const Caso& c : casos) {
         quem.limpar();

@@ -328,20 +328,12 @@ QString RotuloDaLinhaOrcamento(const char* coluna)
     return it == kRotulos.end() ? QString::fromLatin1(coluna) : QString::fromUtf8(it->second);
 }
 
-namespace {
-
-// A figure typed into a line, refused naming its field when its column does not hold it: a barcode
-// read into a price or a quantity, even one past what a money value holds at all, is told as the
-// column's limit before anything is worked out from it.
 bool FiguraCabe(QSqlDatabase db, const QString& tabela, const char* coluna, const std::optional<Decimal>& valor,
                 platform::Interlocutor& quem)
 {
     return !valor || CamposCabem(db, tabela, {{coluna, decInclusao(*valor)}}, RotuloDaLinhaOrcamento, quem);
 }
 
-// The line worked out from figures that each fit their columns and whose total does not fit a money
-// value (a quantity and a price both at their limits): refused naming the total's column, as a total
-// that only passes that column is, and nothing of the line changes.
 bool TotalCabeNaMoeda(QSqlDatabase db, const QString& tabela, const char* colunaTotal, platform::Interlocutor& quem,
                       const std::function<void()>& calculo)
 {
@@ -355,8 +347,6 @@ bool TotalCabeNaMoeda(QSqlDatabase db, const QString& tabela, const char* coluna
         return false;
     }
 }
-
-}  // namespace
 
 bool InclusaoOrcamento::gravarItem(const ItemOrcamento& l, bool comPrecos)
 {

@@ -90,6 +90,17 @@ bool PrecificarServico(QSqlDatabase db, const QString& tabela, int pk, std::opti
 // cannot hold is named by it.
 QString RotuloDaLinhaOrcamento(const char* coluna);
 
+// A figure typed into a budget line (`tabela`: the line's table), refused to `quem` naming its field
+// when its column does not hold it: a barcode read into a price or a quantity, even one past what a
+// money value holds at all, is told as the column's limit before anything is worked out from it.
+bool FiguraCabe(QSqlDatabase db, const QString& tabela, const char* coluna, const std::optional<Decimal>& valor,
+                platform::Interlocutor& quem);
+// The line worked out (`calculo`) from figures that each fit their columns and whose total does not
+// fit a money value: refused to `quem` naming the total's column, as a total that only passes that
+// column is (false, and what `calculo` changed is not to be written).
+bool TotalCabeNaMoeda(QSqlDatabase db, const QString& tabela, const char* colunaTotal, platform::Interlocutor& quem,
+                      const std::function<void()>& calculo);
+
 // A service code typed on a line: the catalogue's name, value and rate, and the total; a code not
 // found ("Código não encontrado!", told to `quem`) or empty clears the line. True when found.
 bool ServicoDigitado(QSqlDatabase db, const QString& tabela, int pk, const QString& texto, Arredondamento modo,

@@ -142,7 +142,8 @@ void ItensOrcamento::editar(int pk, const std::function<void(ItemOrcamento&)>& m
     // a barcode read into a quantity or a price: named by its field, before the write's lock, not the
     // server's overflow
     ItemOrcamento prova = item(pk);
-    mudar(prova);
+    if (!TotalCabeNaMoeda(db_, QStringLiteral("orcamentos2"), "valor_total_vista", interlocutor(), [&] { mudar(prova); }))
+        return;
     if (!CamposCabem(db_, QStringLiteral("orcamentos2"), campos(prova), RotuloDaLinhaOrcamento, interlocutor())) return;
     // made again over the line held until the write commits: the figures another station wrote into
     // it since the read (a price, the quantity) stay, the totals made over them
@@ -262,7 +263,7 @@ bool ItensOrcamento::Produto(int pk, const QString& texto)
 
 void ItensOrcamento::Quantidade(int pk, std::optional<Decimal> q)
 {
-    if (!alteravel_) return;
+    if (!alteravel_ || !FiguraCabe(db_, QStringLiteral("orcamentos2"), "qtd", q, interlocutor())) return;
     editar(pk, [&](ItemOrcamento& it) {
         it.qtd = q.value_or(Decimal());
         if (const auto v = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *v;
@@ -272,7 +273,8 @@ void ItensOrcamento::Quantidade(int pk, std::optional<Decimal> q)
 
 void ItensOrcamento::PrecoVista(int pk, std::optional<Decimal> v)
 {
-    if (!alteravel_ || !p_.alterarPrecoUn) return;
+    if (!alteravel_ || !p_.alterarPrecoUn || !FiguraCabe(db_, QStringLiteral("orcamentos2"), "valor_un_vista", v, interlocutor()))
+        return;
     editar(pk, [&](ItemOrcamento& it) {
         it.vista = v.value_or(Decimal()).toCurrency();
         if (const auto t = R(it.qtd * Decimal::fromCurrency(it.vista), modo_)) it.totalVista = *t;
@@ -281,7 +283,8 @@ void ItensOrcamento::PrecoVista(int pk, std::optional<Decimal> v)
 
 void ItensOrcamento::PrecoPrazo(int pk, std::optional<Decimal> p)
 {
-    if (!alteravel_ || !p_.alterarPrecoUn) return;
+    if (!alteravel_ || !p_.alterarPrecoUn || !FiguraCabe(db_, QStringLiteral("orcamentos2"), "valor_un_prazo", p, interlocutor()))
+        return;
     editar(pk, [&](ItemOrcamento& it) {
         it.prazo = p.value_or(Decimal()).toCurrency();
         if (const auto t = R(it.qtd * Decimal::fromCurrency(it.prazo), modo_)) it.totalPrazo = *t;
@@ -290,7 +293,7 @@ void ItensOrcamento::PrecoPrazo(int pk, std::optional<Decimal> p)
 
 void ItensOrcamento::Margem(int pk, std::optional<Decimal> m)
 {
-    if (!alteravel_) return;
+    if (!alteravel_ || !FiguraCabe(db_, QStringLiteral("orcamentos2"), "ml", m, interlocutor())) return;
     const Currency nova = m.value_or(Decimal()).toCurrency();
     // the release takes its time: the new prices go over the line as it stands after it (editar)
     if (nova < item(pk).ml && p_.senhaValorUn && !liberar_()) return;
@@ -324,21 +327,26 @@ bool ItensOrcamento::Servico(int pk, const QString& texto)
 
 void ItensOrcamento::QuantidadeServico(int pk, std::optional<Decimal> q)
 {
-    if (alteravel_) gravarServico(pk, q.value_or(Decimal::fromInt(1)), std::nullopt);
+    if (alteravel_ && FiguraCabe(db_, QStringLiteral("orcamentos3"), "qtd", q, interlocutor()))
+        gravarServico(pk, q.value_or(Decimal::fromInt(1)), std::nullopt);
 }
 
 void ItensOrcamento::ValorServico(int pk, std::optional<Decimal> v)
 {
-    if (alteravel_ && v) gravarServico(pk, std::nullopt, v->toCurrency());
+    if (alteravel_ && v && FiguraCabe(db_, QStringLiteral("orcamentos3"), "valor_un", v, interlocutor()))
+        gravarServico(pk, std::nullopt, v->toCurrency());
 }
 
 void ItensOrcamento::gravarServico(int pk, std::optional<Decimal> qtd, std::optional<Currency> valor)
 {
     // the figure refused is told once the write is over, no box open under the lock
     platform::InterlocutorRoteiro depois;
-    alterar([&] {
-        depois.limpar();
-        PrecificarServico(db_, QStringLiteral("orcamentos3"), pk, qtd, valor, modo_, &depois);
+    // a total past what a money value holds: the write undone, its column named
+    TotalCabeNaMoeda(db_, QStringLiteral("orcamentos3"), "valor_total", depois, [&] {
+        alterar([&] {
+            depois.limpar();
+            PrecificarServico(db_, QStringLiteral("orcamentos3"), pk, qtd, valor, modo_, &depois);
+        });
     });
     for (const QString& t : depois.textos(platform::Interlocutor::Tipo::Alerta)) interlocutor().alerta(t);
 }
