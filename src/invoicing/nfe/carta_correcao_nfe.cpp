@@ -115,8 +115,16 @@ ResultadoNFe TransmissaoNFe::EnviarCartaCorrecao(int numero, const QString& corr
     if (!m_diario.Travar(Loja(), numero))
         return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, m_diario.MensagemOcupada(Loja(), numero));
     TravaOperacao trava{m_diario, Loja(), numero};
-    if (auto antes = ResolverAntes(numero))
-        return *antes;
+    // A letter left pending (its answer lost) is settled first. Of the same text it is the letter
+    // asked for again; of another text (the clerk corrected it before trying again) it is not this
+    // one, which then goes out after it as the next letter.
+    const auto pendente = m_diario.Aberta(Loja(), numero);
+    if (auto antes = ResolverAntes(numero)) {
+        const bool outraCarta = pendente && pendente->tipo == TipoOperacao::CartaCorrecao
+                                && antes->tipo == ResultadoNFe::Tipo::Corrigida && pendente->texto != correcao.left(1000);
+        if (!outraCarta)
+            return *antes;
+    }
 
     OperacaoNFe op = NovaOperacao(numero, TipoOperacao::CartaCorrecao, nota.chave);
     // the sequence is drawn by the journal, in the transaction that opens the letter's row

@@ -110,15 +110,19 @@ TEST_F(GerenciaNFeCartaCorrecao, CartaNaoGravadaResolvidaPelaRespostaGuardada)
     EXPECT_EQ(sequencias(4061, 1), QString());
     EXPECT_EQ(abertas(), 1);
 
-    // the next letter settles the kept one first, without asking the authority, and takes sequence 2
+    // the next letter settles the kept one first, without asking the authority about it, and takes
+    // sequence 2: its own text goes out, the only request
     aut->limparPedidos();
     const ResultadoNFe r = m.EnviarCartaCorrecao(4061, QStringLiteral("Correcao do volume transportado"), kCNPJGerenciaCCe, 35);
     EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r.mensagem);
-    EXPECT_EQ(sequencias(4061, 1), QStringLiteral("1"));
-    EXPECT_EQ(aut->pedidos().size(), 0u);
+    EXPECT_EQ(r.seq, 2);
+    EXPECT_EQ(sequencias(4061, 1), QStringLiteral("1,2"));
+    ASSERT_EQ(aut->pedidos().size(), 1u);
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    EXPECT_TRUE(aut->pedidos()[0].xml.contains("<nSeqEvento>2</nSeqEvento>"));
     const ResultadoNFe r2 = m.EnviarCartaCorrecao(4061, QStringLiteral("Correcao do volume transportado"), kCNPJGerenciaCCe, 35);
     EXPECT_EQ(r2.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r2.mensagem);
-    EXPECT_EQ(sequencias(4061, 1), QStringLiteral("1,2"));
+    EXPECT_EQ(sequencias(4061, 1), QStringLiteral("1,2,3"));
     EXPECT_EQ(abertas(), 0);
 }
 
@@ -185,6 +189,53 @@ TEST_F(GerenciaNFeCartaCorrecao, CartaPerdidaNaoSeDaPorNaoEnviadaPelaConsultaRec
     EXPECT_EQ(sequencias(4064, 1), QStringLiteral("1"));
     EXPECT_EQ(abertas(), 0);
     EXPECT_EQ(m.ProximaSequenciaCCe(4064), 2);
+}
+
+// A letter the authority registered whose answer was lost, then "Transmitir CC-e" pressed again:
+// with the same text the pending letter is the one asked for, recorded and told without a second
+// request; with a corrected text the pending letter was recorded and told as this one, printed as
+// this one, and the text typed now was never sent. It goes out now as the next letter.
+TEST_F(GerenciaNFeCartaCorrecao, CartaPendenteResolvidaNaoTomaOLugarDoTextoDigitado)
+{
+    const QString primeira = QStringLiteral("Correcao do endereco de entrega");
+    struct Caso {
+        const char* nome;
+        QString texto;        // typed at the second press
+        int seq;              // the letter the second press tells
+        int envios;           // letters sent at the second press
+        const char* cartas;   // the note's letters after it
+    };
+    const Caso casos[] = {
+        {"o mesmo texto", primeira, 1, 0, "1"},
+        {"outro texto", QStringLiteral("Correcao do endereco de entrega: Rua B, 20"), 2, 1, "1,2"},
+    };
+    int numero = 4065;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        gerada(numero, 1, 43654365 + numero);
+        auto m = gerencia(*nfe);
+        ASSERT_EQ(m.Transmitir(numero).tipo, ResultadoNFe::Tipo::Autorizada);
+        qvrtest::Roteiro perdida;
+        perdida.tipo = qvrtest::Roteiro::Tipo::ResetDepois;  // registered, its answer lost
+        perdida.servico = "evento";
+        aut->roteiro(perdida);
+        EXPECT_EQ(m.EnviarCartaCorrecao(numero, primeira, kCNPJGerenciaCCe, 35).tipo, ResultadoNFe::Tipo::Rejeitada);
+        ASSERT_EQ(abertas(), 1);
+
+        aut->limparPedidos();
+        const ResultadoNFe r = m.EnviarCartaCorrecao(numero, c.texto, kCNPJGerenciaCCe, 35);
+        EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(r.mensagem);
+        EXPECT_EQ(r.seq, c.seq);
+        EXPECT_EQ(aut->pedidosDe("evento"), c.envios);
+        EXPECT_EQ(sequencias(numero, 1), QString::fromLatin1(c.cartas));
+        EXPECT_EQ(funcoes::ValorSQL(QStringLiteral("SELECT descricao FROM correcao_nfe WHERE numero_nota = :pN AND loja = 1 "
+                                                   "AND seq_evento = :pS"),
+                                    {{QStringLiteral(":pN"), numero}, {QStringLiteral(":pS"), c.seq}}, db)
+                      .toString(),
+                  c.texto);
+        EXPECT_EQ(abertas(), 0);
+        ++numero;
+    }
 }
 
 TEST_F(GerenciaNFeCartaCorrecao, SequenciaLidaSobATravaDaGravacao)
