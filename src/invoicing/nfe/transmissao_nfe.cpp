@@ -328,7 +328,9 @@ ResultadoNFe TransmissaoNFe::Cancelar(int numero, const QString& justificativa)
     if (!m_diario.Travar(Loja(), numero))
         return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, m_diario.MensagemOcupada(Loja(), numero));
     TravaOperacao trava{m_diario, Loja(), numero};
-    if (auto antes = ResolverAntes(numero))
+    // a correction letter left pending is recorded first; the note stays authorised, so the
+    // cancellation asked for goes out after it
+    if (auto antes = ResolverAntes(numero); antes && antes->tipo != ResultadoNFe::Tipo::Corrigida)
         return *antes;
     nota.arquivoGerado = nota.arquivoTransmitido;
     const QString erroCarga = Carregar(nota);

@@ -238,6 +238,30 @@ TEST_F(GerenciaNFeCartaCorrecao, CartaPendenteResolvidaNaoTomaOLugarDoTextoDigit
     }
 }
 
+// The same lost letter, then "Cancelar NFE" on the note: the letter was recorded and its
+// "Autorizado o uso da CC-e" was all the clerk read, the note left authorised with no cancellation
+// sent. The letter is recorded first and the note is cancelled.
+TEST_F(GerenciaNFeCartaCorrecao, CancelamentoComCartaPendenteCancelaANota)
+{
+    gerada(4068, 1, 43684368);
+    auto m = gerencia(*nfe);
+    ASSERT_EQ(m.Transmitir(4068).tipo, ResultadoNFe::Tipo::Autorizada);
+    qvrtest::Roteiro perdida;
+    perdida.tipo = qvrtest::Roteiro::Tipo::ResetDepois;  // registered, its answer lost
+    perdida.servico = "evento";
+    aut->roteiro(perdida);
+    EXPECT_EQ(m.EnviarCartaCorrecao(4068, QStringLiteral("Correcao do endereco de entrega"), kCNPJGerenciaCCe, 35).tipo,
+              ResultadoNFe::Tipo::Rejeitada);
+    ASSERT_EQ(abertas(), 1);
+
+    const ResultadoNFe c = m.Cancelar(4068, QStringLiteral("Cancelamento por erro de digitacao"));
+    EXPECT_EQ(c.tipo, ResultadoNFe::Tipo::Cancelada) << qPrintable(c.mensagem);
+    EXPECT_EQ(c.mensagem, QStringLiteral("Nota Fiscal Cancelada Com Sucesso"));
+    EXPECT_EQ(sequencias(4068, 1), QStringLiteral("1"));
+    EXPECT_EQ(coluna(4068, 1, QStringLiteral("status")).toString(), nfedesk::kStatusCancelada);
+    EXPECT_EQ(abertas(), 0);
+}
+
 TEST_F(GerenciaNFeCartaCorrecao, SequenciaLidaSobATravaDaGravacao)
 {
     // Another station is recording the note's letter 1 (its transaction holds the store's letter
