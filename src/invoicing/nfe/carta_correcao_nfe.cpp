@@ -17,6 +17,9 @@ namespace nfedesk {
 
 namespace {
 
+// The letters a note may have (their sequences, 1 to 20).
+constexpr int kMaximoCartasNFe = 20;
+
 bool cceRegistrada(int cStat)
 {
     // registered and linked (135) or registered without the link (136); 101 and 128 are not letters
@@ -131,6 +134,16 @@ ResultadoNFe TransmissaoNFe::EnviarCartaCorrecao(int numero, const QString& corr
     op.texto = correcao;
     if (auto recusa = AbrirOperacao(op, QString()))
         return *recusa;
+    // the standard numbers a note's letters 1 to 20: a further one would only come back as a
+    // schema failure, naming nothing to fix
+    if (op.seqEvento > kMaximoCartasNFe) {
+        FecharSemGravar(op, kOperacaoNaoEnviada);
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
+                                QStringLiteral("A nota %1 já tem %2 cartas de correção, o máximo que a SEFAZ aceita para uma nota: "
+                                               "esta correção não foi enviada.")
+                                    .arg(numero)
+                                    .arg(kMaximoCartasNFe));
+    }
 
     m_nfe.NotasFiscais().Clear();
     TEventoNFe& cce = m_nfe.CartaCorrecao().CCe;

@@ -262,6 +262,34 @@ TEST_F(GerenciaNFeCartaCorrecao, CancelamentoComCartaPendenteCancelaANota)
     EXPECT_EQ(abertas(), 0);
 }
 
+// The standard numbers a note's letters 1 to 20. The 20th goes out; a 21st was sent, came back as
+// "Rejeicao: Falha no esquema XML", which names nothing to fix, and left its journal row open, the
+// note listed pending. It is refused before anything is sent, naming the limit.
+TEST_F(GerenciaNFeCartaCorrecao, VigesimaCartaEnviadaEAPosteriorRecusada)
+{
+    gerada(4069, 1, 43694369);
+    auto m = gerencia(*nfe);
+    ASSERT_EQ(m.Transmitir(4069).tipo, ResultadoNFe::Tipo::Autorizada);
+    for (int seq = 1; seq <= 19; ++seq)
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO correcao_nfe (pk, loja, numero_nota, seq_evento, protocolo_cce, status, descricao) "
+                                           "VALUES (:pPk, 1, 4069, :pSeq, '1', 'Autorizado o uso da CC-e', 'Correcao anterior da nota')"),
+                            {{QStringLiteral(":pPk"), 9000 + seq}, {QStringLiteral(":pSeq"), seq}}, db);
+    aut->limparPedidos();
+    const ResultadoNFe vigesima = m.EnviarCartaCorrecao(4069, QStringLiteral("Correcao do endereco de entrega"), kCNPJGerenciaCCe, 35);
+    EXPECT_EQ(vigesima.tipo, ResultadoNFe::Tipo::Corrigida) << qPrintable(vigesima.mensagem);
+    EXPECT_EQ(vigesima.seq, 20);
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+
+    aut->limparPedidos();
+    const ResultadoNFe outra = m.EnviarCartaCorrecao(4069, QStringLiteral("Correcao do volume transportado"), kCNPJGerenciaCCe, 35);
+    EXPECT_EQ(outra.tipo, ResultadoNFe::Tipo::Recusada);
+    EXPECT_EQ(outra.mensagem, QStringLiteral("A nota 4069 já tem 20 cartas de correção, o máximo que a SEFAZ aceita para uma nota: "
+                                             "esta correção não foi enviada."));
+    EXPECT_TRUE(aut->pedidos().empty());
+    EXPECT_EQ(abertas(), 0);
+    EXPECT_EQ(m.CartasDaNota(4069).size(), 20u);
+}
+
 TEST_F(GerenciaNFeCartaCorrecao, SequenciaLidaSobATravaDaGravacao)
 {
     // Another station is recording the note's letter 1 (its transaction holds the store's letter
