@@ -109,6 +109,8 @@ ResultadoNFe TransmissaoNFe::EnviarCartaCorrecao(int numero, const QString& corr
     if (correcao.size() < 15)
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
                                 QStringLiteral("O Texto da Correção deve terino mínimo 15 caracteres"));
+    if (correcao.trimmed().size() > kMaximoCorrecaoNFe)
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, kCorrecaoLongaNFe);
     const NotaLida nota = Ler(numero);
     if (nota.numero == 0)
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, QStringLiteral("Nota %1 não encontrada.").arg(numero));

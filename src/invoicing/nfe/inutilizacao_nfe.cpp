@@ -27,6 +27,8 @@ ResultadoNFe TransmissaoNFe::Inutilizar(int inicial, int final, const QString& j
 {
     if (inicial <= 0 || final < inicial || justificativa.trimmed().size() < 15)
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, kFalhaInutilizacaoNota);
+    if (justificativa.trimmed().size() > kMaximoJustificativaNFe)
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, kJustificativaLongaNFe);
     // a note issued in contingency (printed and handed over, to be sent) or sent with its batch
     // receipt kept stands as a document too, though no protocol is recorded yet
     const bool usada = funcoes::ValorSQL(QStringLiteral("SELECT count(*) FROM nota1 WHERE numero BETWEEN :DE AND :ATE "

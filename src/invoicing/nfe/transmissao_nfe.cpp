@@ -325,6 +325,8 @@ ResultadoNFe TransmissaoNFe::Cancelar(int numero, const QString& justificativa)
     if (justificativa.size() < 15)
         return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada,
                                     kJustificativaCurtaNFe);
+    if (justificativa.trimmed().size() > kMaximoJustificativaNFe)
+        return ResultadoNFe::De(ResultadoNFe::Tipo::Recusada, kJustificativaLongaNFe);
     if (!m_diario.Travar(Loja(), numero))
         return ResultadoNFe::De(ResultadoNFe::Tipo::Pendente, m_diario.MensagemOcupada(Loja(), numero));
     TravaOperacao trava{m_diario, Loja(), numero};

@@ -79,6 +79,13 @@ inline const QString kPdfNotaNuncaGerada = QStringLiteral(
 inline const QString kPdfNotaNaoAutorizada = QStringLiteral(
     "A nota %1 ainda não foi autorizada: transmita-a com \"Transmitir\"; o PDF é salvo da nota autorizada.");
 inline const QString kJustificativaCurtaNFe = QStringLiteral("A Justificativa deve possuir no mínimo 15 caracteres");
+// The longest texts an event takes (the cancellation's and the voiding's justification, the
+// correction), counted as written (without the spaces around); a longer one is refused before
+// anything is asked.
+inline constexpr int kMaximoJustificativaNFe = 255;
+inline constexpr int kMaximoCorrecaoNFe = 1000;
+inline const QString kJustificativaLongaNFe = QStringLiteral("A Justificativa deve possuir no máximo 255 caracteres");
+inline const QString kCorrecaoLongaNFe = QStringLiteral("O Texto da Correção deve ter no máximo 1000 caracteres");
 // The exports' success, which the desk tells under the information icon.
 inline const QString kPdfGerado = QStringLiteral("PDF Gerado Com Sucesso!");
 inline const QString kXmlGerado = QStringLiteral("XML Gerado Com Sucesso!");

@@ -255,6 +255,53 @@ TEST_F(GerenciaNFeTransmissao, CancelamentoDeNotaNuncaAutorizadaDizPorque)
     EXPECT_EQ(aut->pedidos().size(), 0u);
 }
 
+// A text longer than the event takes (a justification of 256 characters, a correction of 1001):
+// the request failed the schema check in the clerk's face in the library's English ("[facet
+// 'maxLength'] The value has a length of '256'...") and its journal row stayed open; for the
+// cancellation every later try sent that same justification again, so the note could never be
+// cancelled. A voiding's was sent and refused as if a number of the range had been used. Each is
+// refused before anything is asked, naming the limit; the next request with a text that fits goes
+// out and is recorded. The longest text that fits is taken.
+TEST_F(GerenciaNFeTransmissao, TextoMaiorQueOEventoComportaRecusadoAntesDoEnvio)
+{
+    auto m = gerencia(*nfe);
+    const QString cnpj = QStringLiteral("12345678000195");
+    const QString kJustificativaLonga = QStringLiteral("A Justificativa deve possuir no máximo 255 caracteres");
+    struct Caso {
+        const char* nome;
+        std::function<ResultadoNFe(int numero, const QString& texto)> pedir;
+        int maximo;
+        QString recusa;
+        ResultadoNFe::Tipo feito;
+    };
+    const Caso casos[] = {
+        {"cancelamento", [&](int n, const QString& t) { return m.Cancelar(n, t); }, 255, kJustificativaLonga,
+         ResultadoNFe::Tipo::Cancelada},
+        {"carta de correção", [&](int n, const QString& t) { return m.EnviarCartaCorrecao(n, t, cnpj, 35); }, 1000,
+         QStringLiteral("O Texto da Correção deve ter no máximo 1000 caracteres"), ResultadoNFe::Tipo::Corrigida},
+        {"inutilização", [&](int n, const QString& t) { return m.Inutilizar(n, n + 1, t, 1, cnpj); }, 255, kJustificativaLonga,
+         ResultadoNFe::Tipo::Inutilizada},
+    };
+    int numero = 3020;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.feito != ResultadoNFe::Tipo::Inutilizada) {
+            gerada(numero, 1, 15151515 + numero);
+            ASSERT_EQ(m.Transmitir(numero).tipo, ResultadoNFe::Tipo::Autorizada);
+        }
+        aut->limparPedidos();
+        const ResultadoNFe longo = c.pedir(numero, QString(c.maximo + 1, QLatin1Char('x')));
+        EXPECT_EQ(longo.tipo, ResultadoNFe::Tipo::Recusada) << qPrintable(longo.mensagem);
+        EXPECT_EQ(longo.mensagem, c.recusa);
+        EXPECT_TRUE(aut->pedidos().empty());
+        EXPECT_EQ(abertas(), 0);
+        const ResultadoNFe cabe = c.pedir(numero, QLatin1Char(' ') + QString(c.maximo, QLatin1Char('y')) + QLatin1Char(' '));
+        EXPECT_EQ(cabe.tipo, c.feito) << qPrintable(cabe.mensagem);
+        EXPECT_EQ(abertas(), 0);
+        numero += 10;
+    }
+}
+
 TEST_F(GerenciaNFeTransmissao, CancelamentoComRespostaPerdida)
 {
     gerada(3011, 1, 14141414);
