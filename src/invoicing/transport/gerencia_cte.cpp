@@ -61,6 +61,7 @@ ResultadoTransporte GerenciaCTe::Cancelar(int numero, const QString& justificati
 {
     using Tipo = ResultadoTransporte::Tipo;
     if (justificativa.trimmed().size() < 15) return ResultadoTransporte::De(Tipo::Recusado, kJustificativaCurta);
+    if (justificativa.trimmed().size() > kMaximoJustificativa) return ResultadoTransporte::De(Tipo::Recusado, kJustificativaLonga);
     const LinhaTransporte l = LerLinhaTransporte(m_db, m_d, numero);
     if (l.numero == 0) return ResultadoTransporte::De(Tipo::Recusado, QStringLiteral("CT-e %1 não encontrado.").arg(numero));
     if (l.situacao != Situacao::Autorizado)

@@ -140,6 +140,7 @@ GerenciaMDFe::GerenciaMDFe(QSqlDatabase db, nfedesk::DiarioOperacoes& diario, RI
 ResultadoTransporte GerenciaMDFe::Cancelar(int numero, const QString& justificativa)
 {
     if (justificativa.trimmed().size() < 15) return ResultadoTransporte::De(Tipo::Recusado, kJustificativaCurta);
+    if (justificativa.trimmed().size() > kMaximoJustificativa) return ResultadoTransporte::De(Tipo::Recusado, kJustificativaLonga);
     return EnviarEvento(numero, TipoOperacao::Cancelamento, justificativa.trimmed(), numero);
 }
 

@@ -71,6 +71,9 @@ inline bool Sucesso(ResultadoTransporte::Tipo t)
 
 // A cancellation's justification shorter than 15 characters.
 inline const QString kJustificativaCurta = QStringLiteral("A Justificativa deve possuir no mínimo 15 caracteres");
+// A cancellation's justification takes 255 characters at most (without the spaces around).
+inline const QString kJustificativaLonga = QStringLiteral("A Justificativa deve possuir no máximo 255 caracteres");
+inline constexpr int kMaximoJustificativa = 255;
 
 inline const QString kSemXmlTransporte =
     QStringLiteral("Arquivo XML não encontrado, Favor verificar se o mesmo foi gerado corretamente");

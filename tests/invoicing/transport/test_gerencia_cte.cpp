@@ -591,6 +591,10 @@ TEST_F(GerenciaCTeTeste, CanceladoSoAutorizadoERespostaGravadaUmaVez)
     ASSERT_EQ(gerencia->Transmitir(30).tipo, Tipo::Autorizado);
     EXPECT_EQ(gerencia->Cancelar(30, QStringLiteral("12345678901234")).mensagem, kJustificativaCurta);
     EXPECT_EQ(gerencia->Cancelar(30, QStringLiteral("   12345678901234   ")).mensagem, kJustificativaCurta);
+    // longer than the event takes: it failed the event's generation, told as "A resposta da SEFAZ
+    // não chegou" over the generator's XML, its request left pending; refused before anything now
+    EXPECT_EQ(gerencia->Cancelar(30, QString(256, QLatin1Char('x'))).mensagem, kJustificativaLonga);
+    EXPECT_EQ(abertas(), 0);
     EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
 
     // another answer: shown, nothing changed, the journal row closed

@@ -155,6 +155,12 @@ TEST_F(GerenciaMDFeTeste, CanceladoComJustificativaDeQuinze)
     autorizado(21);
     EXPECT_EQ(gerencia->Cancelar(21, QStringLiteral("12345678901234")).mensagem, kJustificativaCurta);
     EXPECT_EQ(gerencia->Cancelar(21, QStringLiteral("   12345678901234   ")).mensagem, kJustificativaCurta);
+    // longer than the event takes: it failed the event's generation, told as "A resposta da SEFAZ
+    // não chegou" over the generator's XML, its request left pending; refused before anything now
+    aut->limparPedidos();
+    EXPECT_EQ(gerencia->Cancelar(21, QString(256, QLatin1Char('x'))).mensagem, kJustificativaLonga);
+    EXPECT_EQ(abertas(), 0);
+    EXPECT_TRUE(aut->pedidos().empty());
     const ResultadoTransporte c = gerencia->Cancelar(21, QStringLiteral("123456789012345"));
     ASSERT_EQ(c.tipo, Tipo::Cancelado) << c.mensagem.toStdString();
     EXPECT_EQ(coluna(21, QStringLiteral("cancelado")).toString(), QStringLiteral("S"));
