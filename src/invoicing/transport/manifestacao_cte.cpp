@@ -272,6 +272,7 @@ QStringList TransmitirManifestacaoCTe(QSqlDatabase db, RIDOzCTe& cte, int pk, co
     if (escolha == EscolhaCTe::Nenhuma) throw EManifestacaoCTe(kSelecioneOpcaoCTe);
     if (escolha == EscolhaCTe::Ciencia || escolha == EscolhaCTe::Confirmacao) throw EManifestacaoCTe(kSemEventoCTe);
     if (justificativa.trimmed().size() < 15) throw EManifestacaoCTe(kJustificativaManifestacaoCTe);
+    if (justificativa.trimmed().size() > 255) throw EManifestacaoCTe(kJustificativaLongaManifestacaoCTe);
     const QString chave =
         ValorSQL(QStringLiteral("SELECT COALESCE(btrim(chave_cte), '') FROM manifesto_destinatario_cte WHERE pk = :pPk"),
                  {{QStringLiteral(":pPk"), pk}}, db)

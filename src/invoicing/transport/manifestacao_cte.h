@@ -48,6 +48,8 @@ QString TextoEscolhaCTe(EscolhaCTe e);
 
 inline const QString kSelecioneOpcaoCTe = QStringLiteral("Selecione uma opção de Manifestação");
 inline const QString kJustificativaManifestacaoCTe = QStringLiteral("A Justificativa deve terino mínimo 15 Caracteres");
+// The disagreement's text takes 255 characters at most (without the spaces around).
+inline const QString kJustificativaLongaManifestacaoCTe = QStringLiteral("A Justificativa deve possuir no máximo 255 caracteres");
 inline const QString kSemEventoCTe = QStringLiteral(
     "O CT-e não tem evento de Ciência ou de Confirmação da operação: use Desconhecimento ou Operação não realizada, que enviam "
     "o evento de prestação do serviço em desacordo.");

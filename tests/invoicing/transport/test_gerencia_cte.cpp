@@ -821,6 +821,9 @@ TEST_F(GerenciaCTeTeste, ManifestacaoDoDestinatarioCTe)
     EXPECT_EQ(recusa([&] { TransmitirManifestacaoCTe(db, cte, pk40, cnpj, EscolhaCTe::Confirmacao, just, agora); }), kSemEventoCTe);
     EXPECT_EQ(recusa([&] { TransmitirManifestacaoCTe(db, cte, pk40, cnpj, EscolhaCTe::NaoRealizada, QStringLiteral("12345678901234"), agora); }),
               kJustificativaManifestacaoCTe);
+    // longer than the event takes: the event's generation failed and its raw XML reached the clerk
+    EXPECT_EQ(recusa([&] { TransmitirManifestacaoCTe(db, cte, pk40, cnpj, EscolhaCTe::NaoRealizada, QString(256, QLatin1Char('x')), agora); }),
+              kJustificativaLongaManifestacaoCTe);
     EXPECT_EQ(aut->pedidosDe("cte-evento"), 0);
     // another answer (the CT-e cancelled at the authority): shown, nothing changed
     QStringList r = TransmitirManifestacaoCTe(db, cte, pk41, cnpj, EscolhaCTe::Desconhecimento, just, agora);
