@@ -1,6 +1,7 @@
 #include "invoicing/nfe/transmissao_nfe.h"
 
 #include "fiscal/nfe/component/conssitnfe.h"
+#include "fiscal/nfe/component/nfeevento.h"
 #include "fiscal/nfe/component/vira_nfe.h"
 #include "invoicing/nfe/edicao_nfe.h"
 #include "invoicing/nfe/situacao_nota.h"
@@ -354,7 +355,14 @@ ResultadoNFe TransmissaoNFe::EnviarCancelamento(int numero, const QString& justi
         m_nfe.EventoNFe().Evento.Clear();
         m_nfe.Cancelamento(justificativa, 0);
     } catch (const std::exception& e) {
-        // no answer, or one that cannot be told: the row stays open and is settled later
+        // The note consulted as it began (the authority holding no cancellation of it) and the
+        // event refused before it left (its own schema check, its signing): the row closes, so the
+        // next cancellation goes with its own justification instead of this one again.
+        if (m_nfe.WebServices().EnvEvento().ResultadoEnvio() == TResultadoEnvio::NaoEnviado
+            && RIDOzNFe::CstatProcessado(m_nfe.WebServices().Consulta().cStat)
+            && !RIDOzNFe::CstatCancelada(m_nfe.WebServices().Consulta().cStat))
+            FecharSemGravar(op, kOperacaoNaoEnviada);
+        // else no answer, or one that cannot be told: the row stays open and is settled later
         return ResultadoNFe::De(ResultadoNFe::Tipo::Rejeitada, erroCancelamento + funcoes::MensagemErroUsuario(e));
     }
     if (m_nfe.EventoNFe().Evento.Count() == 0)

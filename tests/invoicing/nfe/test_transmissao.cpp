@@ -302,6 +302,29 @@ TEST_F(GerenciaNFeTransmissao, TextoMaiorQueOEventoComportaRecusadoAntesDoEnvio)
     }
 }
 
+// A justification of 15 characters as typed that the event holds as 14 ("Nota duplicada ", its
+// space dropped): it passes the desk's count and fails the event's own check before anything
+// leaves. Its request stayed open, and every later cancellation, "Resolver pendências" too, sent
+// that same justification again: the note could never be cancelled. The authority, consulted as
+// the cancellation began, had none, and nothing went: the request closes, and the next
+// cancellation goes out with its own justification.
+TEST_F(GerenciaNFeTransmissao, CancelamentoQueNaoSaiNaoPrendeANota)
+{
+    gerada(3015, 1, 15151515);
+    auto m = gerencia(*nfe);
+    ASSERT_EQ(m.Transmitir(3015).tipo, ResultadoNFe::Tipo::Autorizada);
+    aut->limparPedidos();
+    const ResultadoNFe r = m.Cancelar(3015, QStringLiteral("Nota duplicada "));
+    EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Rejeitada) << qPrintable(r.mensagem);
+    EXPECT_EQ(aut->pedidosDe("evento"), 0);
+    EXPECT_EQ(abertas(), 0);
+    const ResultadoNFe c = m.Cancelar(3015, QStringLiteral("Nota duplicada por engano"));
+    ASSERT_EQ(c.tipo, ResultadoNFe::Tipo::Cancelada) << qPrintable(c.mensagem);
+    EXPECT_EQ(aut->pedidosDe("evento"), 1);
+    EXPECT_EQ(coluna(3015, 1, QStringLiteral("status")).toString(), nfedesk::kStatusCancelada);
+    EXPECT_EQ(abertas(), 0);
+}
+
 TEST_F(GerenciaNFeTransmissao, CancelamentoComRespostaPerdida)
 {
     gerada(3011, 1, 14141414);
