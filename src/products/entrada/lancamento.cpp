@@ -165,13 +165,12 @@ RevisaoEntrada reverEntrada(QSqlDatabase db, int numero, const ConfiguracaoEntra
             if (p.itens > 1 && (r.controlarLote || r.controlarGrade) && r.qtd != p.qtd)
                 throw EEntrada(QStringLiteral("O produto %1 - %2 está em %3 itens desta entrada, que somam %4, e %5 %6. "
                                               "Acerte as quantidades dos itens ou %7 para que somem o mesmo.")
-                                   .arg(it.codigoProduto)
-                                   .arg(it.nomeProduto)
-                                   .arg(p.itens)
-                                   .arg(p.qtd.toShortString(u','))
-                                   .arg(r.controlarLote ? QStringLiteral("os seus lotes somam") : QStringLiteral("a sua grade soma"))
-                                   .arg(r.qtd.toShortString(u','))
-                                   .arg(r.controlarLote ? QStringLiteral("dos lotes") : QStringLiteral("da grade")));
+                                   .arg(QString::number(it.codigoProduto), it.nomeProduto, QString::number(p.itens),
+                                        p.qtd.toShortString(u','),
+                                        r.controlarLote ? QStringLiteral("os seus lotes somam")
+                                                        : QStringLiteral("a sua grade soma"),
+                                        r.qtd.toShortString(u','),
+                                        r.controlarLote ? QStringLiteral("dos lotes") : QStringLiteral("da grade")));
             if (p.itens == 1) it.qtd = r.qtd;
             it.controlarGrade = r.controlarGrade;
             it.controlarLote = r.controlarLote;

@@ -729,6 +729,13 @@ TEST_F(LancamentoEntrada, ProdutoEmDoisItensComLotesOuGradeEntraUmaVez)
                   QStringLiteral("inclusao Entradas:10.00>13.00,inclusao Entradas:13.00>15.00,Estorno de Entrada:15.00>12.00,"
                                  "Estorno de Entrada:12.00>10.00"));
     }
+    // the product's name is shown as it is, whatever it holds
+    Item a = itemEnt(1, "3", "5"), b = itemEnt(1, "2", "5");
+    a.nomeProduto = b.nomeProduto = QStringLiteral("ALCOOL 70%7");
+    const int n = entrada(QStringLiteral("P"), "0", {a, b});
+    lotes("3", "1")(n);
+    esperaRecusa(n, ConfiguracaoEntrada{},
+                 QStringLiteral("O produto 1 - ALCOOL 70%7 está em 2 itens desta entrada, que somam 5, e os seus lotes somam 4."));
 }
 
 // Lots and sizes typed for an item that was then deleted (or whose product was changed) stay in the
