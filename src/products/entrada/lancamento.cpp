@@ -673,7 +673,9 @@ QStringList EstornarEntrada(QSqlDatabase db, int numero, const ConfiguracaoEntra
     UFuncoesProdutos::ServicoEstoque::PrepararAuditoria(db);
     QStringList avisos;
     try {
-        funcoes::EmTransacao(db, [&] {
+        // After a lost commit answer the server says whether the reversal's transaction committed (the
+        // entry's flag alone reads the same as before the posting).
+        funcoes::EmTransacaoConferidaPeloNumero(db, [&] {
             virarFlag(db, numero, "S", "N");
             const Cabecalho c = LerCabecalho(db, numero);
             estornarPagar(db, c);

@@ -529,6 +529,23 @@ TEST_F(LancamentoEntrada, RespostaDoCommitPerdidaEhConferida)
     QSqlDatabase::removeDatabase(nome);
 }
 
+// The reversal's COMMIT answer lost on the way: the entry was reversed, read back and told reversed
+// (its notes with it), not told failed for the clerk to find "already reversed by another station".
+TEST_F(LancamentoEntrada, RespostaDoCommitDoEstornoPerdidaEhConferida)
+{
+    const int n = entrada(QStringLiteral("V"), "100", {itemEnt(1, "10", "10")}, "100");
+    LancarEntrada(bancoEnt(), n, ConfiguracaoEntrada{}, contextoEnt());
+    qvrtest::ProxyCommit proxy;
+    proxy.ComConexao(QStringLiteral("entrada_estorno_proxy"), [&](QSqlDatabase rede) {
+        proxy.CortarProximoCommit();
+        EXPECT_NO_THROW(EstornarEntrada(rede, n, ConfiguracaoEntrada{}, contextoEnt()));
+        EXPECT_EQ(proxy.Cortes(), 1);
+    });
+    EXPECT_FALSE(LerCabecalho(bancoEnt(), n).lancado);
+    EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("10"));
+    EXPECT_EQ(valorEnt(QStringLiteral("SELECT count(*) FROM pagar")).toInt(), 0);
+}
+
 // A detail row of an unposted entry (an item, an instalment, a bank payment and its replacement, a
 // size and colour, a batch, a weighing) whose commit's answer is lost on the way: it is told included, so the clerk, who
 // includes again what was told failed, does not leave it twice for the posting to count twice.
