@@ -175,7 +175,9 @@ void MovimentosExtra::InformarMotivo(int lancamento, const QString& motivo)
 
 bool MovimentosExtra::mover(int lancamento, bool lancar)
 {
-    funcoes::EmTransacao(m_db, [&] {
+    // After a lost commit answer the server says whether this transaction committed: the mark alone
+    // cannot tell this posting from another station's.
+    funcoes::EmTransacaoConferidaPeloNumero(m_db, [&] {
         // The mark changes only from the state this posting expects: a second station posting the
         // same movement waits for the first and then finds nothing to do.
         const pgdireto::Resultado r = pgdireto::Executa(

@@ -3,6 +3,7 @@
 #include "base_movimentos.h"
 #include "platform/interlocutor.h"
 #include "products/movimentos/extra.h"
+#include "support/proxy_commit.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -224,6 +225,29 @@ TEST_F(Extra, DuasEstacoesLancandoOMesmoMovimentoLancamUmaVez)
     EXPECT_EQ(falhas.load(), 0);
     EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("9"));
     EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque"), 1);
+}
+
+// A post and a reversal whose COMMIT answer is lost on the way: each went through, is read back and
+// told done (not an error that leaves the clerk guessing), the stock moved once each way.
+TEST_F(Extra, LancamentoEEstornoCujaRespostaSePerdeSaoDadosComoFeitos)
+{
+    produto(1, QStringLiteral("10"));
+    MovimentosExtra s = servico();
+    const int l = rascunho(s, 1, "4", "E");
+    for (const bool lancar : {true, false}) {
+        SCOPED_TRACE(lancar ? "lançamento" : "estorno");
+        qvrtest::ProxyCommit proxy;
+        proxy.ComConexao(QStringLiteral("extra_proxy"), [&](QSqlDatabase rede) {
+            MovimentosExtra m(rede, sessao());
+            proxy.CortarProximoCommit();
+            EXPECT_NO_THROW(EXPECT_TRUE(lancar ? m.Lanca(l) : m.Estorna(l)));
+            EXPECT_EQ(proxy.Cortes(), 1);
+        });
+        EXPECT_EQ(s.Ler(l)->lancado, lancar);
+        EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(),
+                  lancar ? QStringLiteral("14") : QStringLiteral("10"));
+    }
+    EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque"), 2);
 }
 
 }  // namespace
