@@ -238,7 +238,15 @@ ResultadoCelula AlterarCelula(UFuncoesProdutos::ServicoEstoque& servico, qint64 
             break;
         }
         default: {
-            definirPrecoManutencao(p, coluna, numeroManutencao(valor));
+            // the figure typed first: one past its column (a barcode read into the term price) would
+            // overflow what is worked out from it before the figures' check below
+            const Decimal digitado = numeroManutencao(valor);
+            if (const QString fora = foraDaColunaManutencao(db, {{NomeColuna(coluna), textoNumericoManutencao(digitado)}});
+                !fora.isEmpty()) {
+                r.aviso = fora;
+                return;
+            }
+            definirPrecoManutencao(p, coluna, digitado);
             const EfeitoPreco e = RegraPrecoManutencao(p, coluna);
             for (ColunaManutencao c : e.colunas)
                 r.gravados.push_back({NomeColuna(c), textoNumericoManutencao(precoDaColunaManutencao(e.precos, c))});

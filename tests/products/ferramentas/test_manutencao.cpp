@@ -119,6 +119,11 @@ TEST_F(Manutencao, NumeroMaiorQueAColunaDizOCampo)
                           Caso{ColunaManutencao::Custo, "2537116142116", "O campo \"Custo\" comporta no máximo 9 dígitos antes da vírgula."},
                           Caso{ColunaManutencao::Ml, "2537116142116", "O campo \"% ML\" comporta no máximo 10 dígitos antes da vírgula."},
                           Caso{ColunaManutencao::Estoque, "2537116142116", "O campo \"Estoque\" comporta no máximo 9 dígitos antes da vírgula."},
+                          // past what the price worked out from them can take
+                          Caso{ColunaManutencao::PrecoPrazo, "32745817772744390", "O campo \"Preço Prazo\" comporta no máximo 9 dígitos antes da vírgula."},
+                          Caso{ColunaManutencao::Juros, "32745817772744390", "O campo \"Juros\" comporta no máximo 10 dígitos antes da vírgula."},
+                          Caso{ColunaManutencao::PrecoVista, "32745817772744390", "O campo \"Preço Vista\" comporta no máximo 9 dígitos antes da vírgula."},
+                          Caso{ColunaManutencao::Ml, "32745817772744390", "O campo \"% ML\" comporta no máximo 10 dígitos antes da vírgula."},
                           Caso{ColunaManutencao::Un, "0642156683611", "O campo \"UN\" comporta no máximo 4 caracteres (foram informados 13)."},
                           Caso{ColunaManutencao::Nome, "PARAFUSO SEXTAVADO ZINCADO 8 X 40 MM CAIXA COM CEM UNIDADES PARA MADEIRA E CONCRETO, COM BUCHA E ARRUELA",
                                "O campo \"Nome\" comporta no máximo 100 caracteres (foram informados 104)."}}) {
