@@ -351,10 +351,17 @@ void Acionar(QObject* dono)
 void TrazerAFrente(QWidget* form)
 {
     if (QMdiSubWindow* janela = JanelaMdiDe(form); janela && janela->mdiArea()) {
+        // the field the clerk left in it takes the cursor back (the child window alone may give it
+        // to its first button, or leave it in the window that was in front of a window of its own)
+        const QPointer<QWidget> deixado = form->focusWidget();
         MostrarNaAreaMdi(janela->mdiArea(), form);
         QWidget* principal = janela->window();
         principal->raise();
         principal->activateWindow();
+        QWidget* foco = QApplication::focusWidget();
+        if (deixado && deixado != form && form->isAncestorOf(deixado) && deixado->isVisible() && deixado->isEnabled() &&
+            (!foco || !form->isAncestorOf(foco)))
+            deixado->setFocus(Qt::ActiveWindowFocusReason);
         return;
     }
     form->show();

@@ -22,8 +22,8 @@ namespace funcoes {
 QMdiSubWindow* MostrarNaAreaMdi(QMdiArea* area, QWidget* form);
 // A form already open, asked for again, comes in front where it stands: its child window is made the
 // area's active one, the main window raised with it (over a window of its own such as the sale
-// screen's); a form that is a window of its own is raised. Where the cursor goes in it is the form's
-// to say (the child window alone may give it to its first button).
+// screen's); a form that is a window of its own is raised and activated. The cursor goes back to the
+// field left in it; a form that wants it elsewhere says so after.
 void TrazerAFrente(QWidget* form);
 // Esc, Ctrl+F4 or Alt+F4: the keys that close a child window (or a form's window of its own) when
 // no control of it took them.

@@ -12,10 +12,17 @@
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/formularios.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -420,6 +427,77 @@ TEST(AbrirForm, UmaInstanciaUmRegistroNoLogEMarcadorDeLugar)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Ainda Não"));
     EXPECT_EQ(shell::TiraEcomercial(QStringLiteral("A&&B &Sair")), QStringLiteral("A&B Sair"));
     shell::FecharForm(QStringLiteral("TFrmNaoFeito"));
+}
+
+// A form already open in a child window behind another one (the sale screen, a child window or a
+// window of its own), asked again by the menu or modal by that other window: it comes in front and
+// the key typed next goes into the field left in it, none into the window that was in front.
+TEST(AbrirForm, AbertaAtrasDeOutraVemParaAFrente)
+{
+    struct Hospede : shell::HospedeFormularios {
+        QMdiArea* area = nullptr;
+        void MostrarFilho(QWidget* w) override { funcoes::MostrarNaAreaMdi(area, w); }
+    };
+    struct Caso {
+        const char* nome;
+        bool telaPropria;  // the window in front is a window of its own (the point-of-sale layout)
+        bool modal;        // asked as the sale screen asks for it
+    } casos[] = {
+        {"pelo menu, outra janela filha na frente", false, false},
+        {"pela tela de venda, janela filha", false, true},
+        {"pela tela de venda em janela própria", true, true},
+        {"sem ser modal, pela tela de venda em janela própria", true, false},
+    };
+    shell::Formularios().Registrar(QStringLiteral("TFrmTesteAtras"), [] {
+        auto* f = new QWidget;
+        auto* l = new QVBoxLayout(f);
+        l->addWidget(new QPushButton(QStringLiteral("&Gravar"), f));
+        auto* campo = new QLineEdit(f);
+        campo->setObjectName(QStringLiteral("campo"));
+        l->addWidget(campo);
+        return shell::Aberta{f, true};
+    });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QMainWindow principal;
+        principal.resize(1000, 700);
+        auto* area = new QMdiArea;
+        principal.setCentralWidget(area);
+        principal.show();
+        QApplication::setActiveWindow(&principal);
+        QApplication::processEvents();
+        Hospede hospede;
+        hospede.area = area;
+        shell::DefinirHospede(&hospede);
+        ASSERT_TRUE(shell::AbrirForm(QStringLiteral("TFrmTesteAtras"), &controle(), QStringLiteral("Teste")));
+        QWidget* form = shell::FormAberto(QStringLiteral("TFrmTesteAtras"));
+        ASSERT_NE(form, nullptr);
+        auto* campo = form->findChild<QLineEdit*>(QStringLiteral("campo"));
+        campo->setFocus();
+        QApplication::processEvents();
+        // the sale screen in front, its code field with the cursor
+        auto* tela = new QWidget;
+        auto* codigo = new QLineEdit(tela);
+        if (c.telaPropria) {
+            tela->setAttribute(Qt::WA_DeleteOnClose);
+            tela->show();
+            QApplication::setActiveWindow(tela);
+        } else {
+            funcoes::MostrarNaAreaMdi(area, tela);
+        }
+        codigo->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), codigo);
+        shell::AbrirForm(QStringLiteral("TFrmTesteAtras"), &controle(), QStringLiteral("Teste"), {}, c.modal);
+        QApplication::processEvents();
+        if (QWidget* f = QApplication::focusWidget()) QTest::keyClicks(f, QStringLiteral("7"));
+        EXPECT_EQ(campo->text(), QStringLiteral("7"));
+        EXPECT_EQ(codigo->text(), QString());
+        shell::FecharForm(QStringLiteral("TFrmTesteAtras"));
+        tela->close();
+        shell::DefinirHospede(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST(Segredos, DumpDoBancoSemSenhasNemNumerosEmClaro)

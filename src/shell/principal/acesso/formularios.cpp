@@ -102,6 +102,7 @@ bool AbrirForm(const QString& classe, platform::ControleAcesso* uc, const QStrin
 {
     QWidget* w = FormAberto(classe);
     bool filho = true;
+    const bool novo = !w;
     if (!w) {
         Aberta a = Formularios().Criar(classe);
         if (!a.widget) {
@@ -126,6 +127,14 @@ bool AbrirForm(const QString& classe, platform::ControleAcesso* uc, const QStrin
     }
     g_hospede->OcultarPainelInicial();
     if (preparo) preparo(w);
+    // Already open in a child window, asked again (by the menu, or modal by another window such as
+    // the sale screen): it comes in front with the cursor where it was left, so that what is typed
+    // next is its own, never the window's that was in front (modality means nothing to a child
+    // window).
+    if (!novo && funcoes::JanelaMdiDe(w)) {
+        funcoes::TrazerAFrente(w);
+        return true;
+    }
     if (modal) {
         if (auto* d = qobject_cast<QDialog*>(w)) {
             d->setAttribute(Qt::WA_DeleteOnClose, false);
