@@ -12,6 +12,8 @@
 #include "platform/rawprinter.h"
 #include "shell/email/enviaemail.h"
 #include "shell/funcoes_ambiente.h"
+#include "shell/ui/janela_mdi.h"
+#include "shell/ui/modal.h"
 #include "support/balconista.h"
 #include "support/caixas_vistas.h"
 #include "support/proxy_commit.h"
@@ -22,6 +24,9 @@
 #include <QTest>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -751,6 +756,73 @@ TEST_F(Formas, AWindowLeftOpenOverAClosingPostsIntoTheRegisterOpenAtItsConfirmat
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         processa();
         funcoes::ExecuteSQL(s("UPDATE caixa SET fechado = 'S'"), conexao());
+    }
+}
+
+// A withdrawal or supply window already open from the main menu, behind another child window (the
+// sale screen), asked again by the menu or by the sale screen's own command: it comes in front and
+// the amount typed next is its own, none of it in the sale screen's field.
+TEST_F(Formas, AWindowOpenBehindAnotherComesToTheFrontWhenAskedAgain)
+{
+    // the sale screen shows the register's forms modal over itself
+    struct MenuTela : MenuCaixa {
+        void Adicionar(const QString&, std::function<void()>) override {}
+        void MostrarForm(QWidget* f) override
+        {
+            f->setAttribute(Qt::WA_DeleteOnClose);
+            funcoes::MostrarModalDigitado(*f);
+        }
+    };
+    struct MenuArea : Menu {
+        QMdiArea* area = nullptr;
+        void MostrarForm(QWidget* f) override { funcoes::MostrarNaAreaMdi(area, f); }
+    };
+    struct Caso {
+        const char* nome;
+        TFrmMovimentoCaixa* const& janela;
+        std::function<void(MenuCaixa&, MenuCaixa&)> pedir;
+    } casos[] = {
+        {"sangria pelo menu", FrmSangriaCaixa, [](MenuCaixa& m, MenuCaixa&) { AbrirSangriaCaixa(m, conexao()); }},
+        {"sangria pela tela de venda", FrmSangriaCaixa,
+         [](MenuCaixa&, MenuCaixa& t) { AbrirSangriaCaixa(t, conexao(), true); }},
+        {"suprimento pelo menu", FrmSuprimentoCaixa, [](MenuCaixa& m, MenuCaixa&) { AbrirSuprimentoCaixa(m, conexao()); }},
+        {"suprimento pela tela de venda", FrmSuprimentoCaixa,
+         [](MenuCaixa&, MenuCaixa& t) { AbrirSuprimentoCaixa(t, conexao(), true); }},
+    };
+    ASSERT_GT(abrir("100"), 0);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QMdiArea area;
+        area.resize(1200, 650);
+        area.show();
+        QApplication::setActiveWindow(&area);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        MenuArea principal;
+        principal.area = &area;
+        MenuTela tela;
+        c.pedir(principal, principal);
+        TFrmMovimentoCaixa* f = c.janela;
+        ASSERT_NE(f, nullptr);
+        processa();
+        auto* venda = new QWidget;
+        auto* produto = new QLineEdit(venda);
+        QMdiSubWindow* janelaVenda = funcoes::MostrarNaAreaMdi(&area, venda);
+        produto->setFocus();
+        processa();
+        ASSERT_EQ(area.activeSubWindow(), janelaVenda);
+        c.pedir(principal, tela);
+        processa();
+        EXPECT_EQ(c.janela, f);
+        EXPECT_EQ(area.activeSubWindow(), funcoes::JanelaMdiDe(f));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), s("2"));
+        EXPECT_EQ(focado(f), f->valores[0]);
+        EXPECT_NE(f->valores[0]->text(), s("0,00"));
+        EXPECT_EQ(produto->text(), QString());
+        funcoes::JanelaMdiDe(f)->close();
+        processa();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(c.janela, nullptr);
     }
 }
 

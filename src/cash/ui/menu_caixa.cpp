@@ -4,6 +4,7 @@
 #include "cash/ui/frm_abertura_caixa.h"
 #include "cash/ui/frm_fechamento_caixa.h"
 #include "cash/ui/frm_movimento_caixa.h"
+#include "shell/ui/janela_mdi.h"
 
 namespace UFuncoesCaixa {
 
@@ -14,10 +15,16 @@ const QString kMenuFechamento = QStringLiteral("&Fechamento De Caixa");
 
 namespace {
 // The window already open comes forward the way the menu shows it (its child window activated: a
-// raise of the form alone left it behind the window in front, the dashboard).
+// raise of the form alone left it behind the window in front, the dashboard). One open in a child
+// window of the main window comes in front there whoever asks (the sale screen shows its own forms
+// modal, which means nothing to a child window), the cursor where it was left.
 bool trazer(MenuCaixa& menu, QWidget* w)
 {
     if (!w) return false;
+    if (funcoes::JanelaMdiDe(w)) {
+        funcoes::TrazerAFrente(w);
+        return true;
+    }
     menu.MostrarForm(w);
     w->raise();
     w->activateWindow();
