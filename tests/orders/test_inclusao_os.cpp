@@ -12,6 +12,7 @@
 #include "orders/ui/grade_rascunho.h"
 #include "platform/messagebox.h"
 #include "shell/principal/acesso/formularios.h"
+#include "shell/ui/janela_mdi.h"
 #include "sales/screen/ui/frm_pesquisa_oroscos.h"
 #include "shell/principal/pesquisa/pesquisa.h"
 #include "shell/principal/ui/frmpesquisa.h"
@@ -545,6 +546,69 @@ TEST_F(TelasOs, CartaoRecusadoComOutraOrdemNaTela)
     q.AbrirOs(1);
     EXPECT_EQ(caixas.count(), 1);
     shell::FecharForm(QStringLiteral("TFrmInclusaoOS"));
+}
+
+// The entry screen already open behind the maintenance list (both child windows of the main window),
+// asked again by the list's "Abrir OS", on its own order or on another one (told which it holds):
+// it comes in front, and what is typed next is its own, not the list's.
+TEST_F(TelasOs, AbrirOsComATelaAbertaAtrasATrazParaAFrente)
+{
+    struct Hospede : shell::HospedeFormularios {
+        QMdiArea* area = nullptr;
+        void MostrarFilho(QWidget* w) override { funcoes::MostrarNaAreaMdi(area, w); }
+    };
+    Executar(QStringLiteral("INSERT INTO os1 (numero, lancado, codigo_situacao, emissao, nome_cliente) VALUES "
+                            "(1, 'S', 1, '2026-03-10', 'ANA'), (2, 'S', 1, '2026-03-10', 'BIA')"));
+    orders::ui::RegistrarFormulariosOs([] { return Banco(); }, 1);
+    shell::FecharForm(QStringLiteral("TFrmInclusaoOS"));
+    QTRY_VERIFY(shell::FormAberto(QStringLiteral("TFrmInclusaoOS")) == nullptr);
+    QMdiArea area;
+    area.resize(1200, 700);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    Hospede hospede;
+    hospede.area = &area;
+    shell::DefinirHospede(&hospede);
+    auto* manutencao = new orders::ui::FrmManutencaoOS(Banco(), 1, kHojeOrders);
+    manutencao->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* janelaLista = funcoes::MostrarNaAreaMdi(&area, manutencao);
+    manutencao->Carregar();
+    const auto escolher = [&](int numero) {
+        for (int r = 0; r < manutencao->lista->rowCount(); ++r)
+            if (manutencao->lista->item(r, 0) && manutencao->lista->item(r, 0)->text() == QString::number(numero))
+                manutencao->lista->setCurrentCell(r, 0);
+        return manutencao->Atual() == numero;
+    };
+    ASSERT_TRUE(escolher(1));
+    manutencao->abrir->click();
+    auto* f = qobject_cast<FrmInclusaoOS*>(shell::FormAberto(QStringLiteral("TFrmInclusaoOS")));
+    ASSERT_NE(f, nullptr);
+    QTRY_COMPARE(f->nome_cliente->text(), QStringLiteral("ANA"));
+    for (int numero : {1, 2}) {
+        SCOPED_TRACE(numero);
+        // the list in front again, the cursor on its rows
+        area.setActiveSubWindow(janelaLista);
+        manutencao->lista->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(area.activeSubWindow(), janelaLista);
+        ASSERT_TRUE(escolher(numero));
+        caixas.clear();
+        manutencao->abrir->click();
+        QApplication::processEvents();
+        EXPECT_EQ(caixas.count(), numero == 1 ? 0 : 1);
+        EXPECT_EQ(area.activeSubWindow(), funcoes::JanelaMdiDe(f));
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        EXPECT_TRUE(f->isAncestorOf(foco)) << foco->metaObject()->className() << " " << foco->objectName().toStdString();
+        QTest::keyClick(foco, Qt::Key_Down);
+        EXPECT_EQ(manutencao->Atual(), numero);
+        EXPECT_EQ(f->vNumOsCarregada(), 1);
+    }
+    shell::FecharForm(QStringLiteral("TFrmInclusaoOS"));
+    janelaLista->close();
+    shell::DefinirHospede(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // "Abrir OS" of the maintenance list on an order a sale took (or one deleted meanwhile): the entry

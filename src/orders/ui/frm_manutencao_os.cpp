@@ -61,7 +61,8 @@ FrmManutencaoOS::FrmManutencaoOS(QSqlDatabase db, int estacao, const QDate& hoje
             const auto* f = qobject_cast<FrmInclusaoOS*>(w);
             const int aberta = f ? f->vNumOsCarregada() : 0;
             if (aberta != n) funcoes::Alerta(servico::MensagemTelaOcupada(aberta));
-            w->raise();
+            // shown again and brought to the front, the list's child window left behind it
+            shell::AbrirForm(QStringLiteral("TFrmInclusaoOS"), shell::vUserControl(), QString());
             return;
         }
         shell::AbrirForm(QStringLiteral("TFrmInclusaoOS"), shell::vUserControl(), QStringLiteral("Manutenção de OS"),

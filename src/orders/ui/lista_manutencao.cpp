@@ -2,6 +2,7 @@
 
 #include "orders/ui/grade_rascunho.h"
 #include "platform/settings.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -11,6 +12,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -118,6 +121,11 @@ void ListaManutencao::Retomar()
         this,
         [this] {
             if (!isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+            // a command that brought another child window in front (the entry screen): what is typed
+            // next is that window's
+            if (QMdiSubWindow* janela = funcoes::JanelaMdiDe(this);
+                janela && janela->mdiArea() && janela->mdiArea()->activeSubWindow() != janela)
+                return;
             activateWindow();
             if (QWidget* f = QApplication::focusWidget(); !f || (f != this && !isAncestorOf(f))) lista->setFocus();
         },
