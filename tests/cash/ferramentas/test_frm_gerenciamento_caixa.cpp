@@ -8,8 +8,12 @@
 #include "shell/principal/acesso/usuarios.h"
 #include "support/proxy_commit.h"
 #include "support/usuario_teste.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QApplication>
+#include <QDateEdit>
+#include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -112,4 +116,37 @@ TEST_F(FrmGerenciamentoCaixaTeste, AjustaTurnoPeloBotao)
     EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(DISTINCT turno::text, ',') FROM caixa")).toString(),
               QStringLiteral("1"));
     EXPECT_TRUE(f->ajustar->isEnabled());
+}
+
+// "Ajusta Turno" already open, behind the main window where the manager went back to "Gerenciamento
+// de Caixa" (a child window): its "Ajustar Turnos" brings it in front, and the key typed next is its
+// own, the date of the first window untouched.
+TEST_F(FrmGerenciamentoCaixaTeste, AjustaTurnoAbertoAtrasVemParaAFrente)
+{
+    QMdiArea area;
+    area.resize(1000, 650);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    auto* f = new TFrmGerenciamentodeCaixa(conexao());
+    funcoes::MostrarNaAreaMdi(&area, f);
+    QTest::mouseClick(f->ajustarTurnos, Qt::LeftButton);
+    QPointer<TFrmAjustaTurno> ajuste = FrmAjustaTurno;
+    ASSERT_NE(ajuste, nullptr);
+    ajuste->estacao->setFocus();
+    QApplication::processEvents();
+    // the manager back at the first window
+    QApplication::setActiveWindow(&area);
+    f->data->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &area);
+    QTest::mouseClick(f->ajustarTurnos, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(FrmAjustaTurno, ajuste.data());
+    EXPECT_EQ(QApplication::activeWindow(), ajuste.data());
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QTest::keyClick(foco, Qt::Key_Up);
+    EXPECT_EQ(ajuste->estacao->value(), 2);
+    EXPECT_EQ(f->data->date(), kHoje);
 }

@@ -7,6 +7,7 @@
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
 #include "shell/principal/acesso/usuarios.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -144,8 +145,8 @@ TFrmGerenciamentodeCaixa::TFrmGerenciamentodeCaixa(QSqlDatabase db, QWidget* par
     connect(cancelar, &QPushButton::clicked, this, &QWidget::close);
     connect(ajustarTurnos, &QPushButton::clicked, this, [this] {
         QWidget* w = FrmAjustaTurno ? static_cast<QWidget*>(FrmAjustaTurno) : new TFrmAjustaTurno(db_);
-        w->show();
-        w->raise();
+        // already open behind the main window: in front, what is typed next its own
+        funcoes::TrazerAFrente(w);
     });
 }
 
