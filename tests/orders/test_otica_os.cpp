@@ -447,6 +447,37 @@ TEST_F(Otica, FichaDeVisitaPorTeclas)
     EXPECT_FALSE(f.isVisible());
 }
 
+// The visits' look-up left open behind the visit form (the clerk went back to the form), asked again
+// by F3: it comes in front and the customer's name typed next goes into it, the form untouched.
+TEST_F(Otica, ConsultaDeVisitasAbertaAtrasVemParaAFrente)
+{
+    using orders::ui::FrmCadastroVisitaCliente;
+    FrmCadastroVisitaCliente f(Banco(), [] { return QDateTime(QDate(2026, 3, 10), QTime(14, 30)); });
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(&f, Qt::Key_F3);
+    auto* c = f.Consulta();
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c));
+    c->cxCliente->setFocus();
+    QApplication::processEvents();
+    // back at the visit form, the look-up still open behind it
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(c->isVisible());
+    QTest::keyClick(&f, Qt::Key_F3);
+    QApplication::processEvents();
+    EXPECT_EQ(f.Consulta(), c);
+    EXPECT_EQ(QApplication::activeWindow(), c);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QTest::keyClicks(foco, QStringLiteral("an"));
+    EXPECT_EQ(c->cxCliente->text(), QStringLiteral("AN"));
+    EXPECT_EQ(f.cxCodigoCliente->text(), QString());
+    c->close();
+}
+
 // "Excluir" on a loaded visit that another station deleted meanwhile: the clerk reads so, never the
 // silence that left it on the form as if it stood; the form lets it go as after a deletion.
 TEST_F(Otica, FichaDeVisitaExcluidaEmOutraEstacaoEDita)

@@ -3,6 +3,7 @@
 #include "orders/ui/grade_rascunho.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -268,8 +269,8 @@ void FrmCadastroVisitaCliente::Pesquisar()
         consulta_->aoEscolher = [this](const Visita& v) { Carregar(v); };
     }
     consulta_->Limpar();
-    consulta_->show();
-    consulta_->raise();
+    // shown again (also when left open behind this form): in front, what is typed next its own
+    funcoes::TrazerAFrente(consulta_);
 }
 
 void FrmCadastroVisitaCliente::Imprimir()
