@@ -9,6 +9,7 @@
 #include "shell/principal/ui/paginas_parametros.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +151,48 @@ TEST(JanelaGerenciarNFSe, PeriodoCoresEntradaECancelamento)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Editor().Numero(), 501);
     EXPECT_EQ(f->AbrirEntrada(), e);  // one entry window
+    platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("nfse_codigo_municipio_arquivo"), QString());
+    delete f;
+}
+
+// The entry window left open behind the desk, asked again by "Emitir": it comes in front and the key
+// typed next is its own, the desk's selected row untouched.
+TEST(JanelaGerenciarNFSe, EntradaAbertaAtrasVemParaAFrente)
+{
+    QSqlDatabase db = dbJanelaEmissao();
+    const QDate hoje(2026, 5, 20);
+    for (const char* s : {"DELETE FROM notaservico2", "DELETE FROM notaservico", "DELETE FROM parametros_nota WHERE estacao = 7",
+                          "INSERT INTO parametros_nota (estacao, loja, emitente_cod_cidade, nfse_serie_padrao) VALUES (7, 1, 3509502, '1')"})
+        funcoes::ExecuteSQL(QString::fromUtf8(s), {}, db);
+    for (int numero : {501, 502})
+        funcoes::ExecuteSQL(QStringLiteral("INSERT INTO notaservico (numero, serie, tipo, emissao, natureza_operacao) VALUES "
+                                           "(:n, '1', '0 - RPS', :e, 'Isento')"),
+                            {{QStringLiteral(":n"), numero}, {QStringLiteral(":e"), hoje}}, db);
+    platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("nfse_codigo_municipio_arquivo"), QStringLiteral("3509502"));
+    platform::ScriptedMessageBox caixas;
+    auto* f = new nfse::TFrmGerenciarNFSE(db, 7, hoje);
+    f->show();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->emitir->click();
+    nfse::TFrmEmitirNFSE* e = f->AbrirEntrada();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    // back at the desk, the cursor on its first row
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->grade->setFocus();
+    f->grade->setCurrentCell(0, 0);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), f);
+    f->emitir->click();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), e);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    EXPECT_EQ(foco->window(), e);
+    QTest::keyClick(foco, Qt::Key_Down);
+    EXPECT_EQ(f->grade->currentRow(), 0);
     platform::Settings::setValue(QStringLiteral("Fiscal"), QStringLiteral("nfse_codigo_municipio_arquivo"), QString());
     delete f;
 }

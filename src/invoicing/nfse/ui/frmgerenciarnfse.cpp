@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 #include "shell/funcoes_sql.h"
 #include "shell/mensagens.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -205,8 +206,8 @@ TFrmEmitirNFSE* TFrmGerenciarNFSE::AbrirEntrada(int numero)
             UFuncoesMensagens::Erro(QString::fromUtf8(e.what()));
         }
     }
-    entrada_->show();
-    entrada_->raise();
+    // also when left open behind the desk: in front, what is typed next its own
+    funcoes::TrazerAFrente(entrada_);
     return entrada_;
 }
 
