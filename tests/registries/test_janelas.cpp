@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "registries/consultas/cnpj.h"
 #include "registries/ui/dialogo_cnpj.h"
+#include "registries/ui/dialogo_spc.h"
 #include "registries/controlador.h"
 #include "registries/cadastros/receitas.h"
 #include "registries/cadastros/vendedores.h"
@@ -42,6 +43,7 @@
 #include <QToolButton>
 #include <QTableWidget>
 #include <QTabWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -514,3 +516,36 @@ TEST_F(Janelas, RoomsLinkedServicesTypedFoundAndRemoved)
 }
 
 }  // namespace
+
+// The bureau's consult window left open behind the sale screen, asked again for the next customer: it
+// comes in front, and what is typed next goes into it, not into the sale screen's field.
+TEST_F(Janelas, SpcConsultOpenBehindComesToTheFront)
+{
+    // the window reads the program's connection
+    {
+        QSqlDatabase padrao = QSqlDatabase::cloneDatabase(db(), QLatin1String(QSqlDatabase::defaultConnection));
+        ASSERT_TRUE(padrao.open());
+    }
+    TFrmConsultaSPC* f = TFrmConsultaSPC::Abrir({});  // nothing to consult: refused, the window stays
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    QWidget tela;
+    auto* produto = new QLineEdit(&tela);
+    tela.show();
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    produto->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(TFrmConsultaSPC::Abrir({{QStringLiteral("pessoa"), QStringLiteral("F")}, {QStringLiteral("nome"), QStringLiteral("ANA")}}), f);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), f);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QTest::keyClicks(foco, QStringLiteral("7"));
+    EXPECT_EQ(produto->text(), QString());
+    f->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    mensagens();
+}

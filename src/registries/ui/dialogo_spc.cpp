@@ -3,6 +3,7 @@
 #include "shell/estacao.h"
 #include "shell/mensagens.h"
 #include "shell/principal/parametros/dmgerais.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -253,8 +254,8 @@ TFrmConsultaSPC* TFrmConsultaSPC::Abrir(const QVariantMap& cliente)
         f->setAttribute(Qt::WA_DeleteOnClose);
     }
     f->Preencher(cliente);
-    f->show();
-    f->raise();
+    // also when left open behind the window that asks (the sale screen): in front, its own keys
+    funcoes::TrazerAFrente(f);
     f->Executar();
     return f;
 }
