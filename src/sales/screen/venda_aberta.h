@@ -383,7 +383,12 @@ public:
     // A service typed by code ("Código não encontrado!" when there is none).
     bool IncluirServico(int codigo);
     void AlterarValorServico(int linha, Currency valor);
-    // A quantity of 0 or less (or none) is 1.
+    // The value as typed in the service's cell: a figure its column cannot hold (a barcode read into
+    // it, even one past what a money value holds), or a total the line's column cannot hold, is
+    // refused naming its field and the line keeps what it had.
+    void AlterarValorServicoDigitado(int linha, const Decimal& valor);
+    // A quantity of 0 or less (or none) is 1; one its column cannot hold, or whose total the line's
+    // column cannot hold, is refused as the typed value is.
     void AlterarQtdServico(int linha, Decimal qtd);
     bool ExcluirServico(int linha);
     void DefinirVendedor(int codigo, const QString& nome);

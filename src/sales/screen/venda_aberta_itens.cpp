@@ -4,8 +4,11 @@
 
 #include "cash/funcoes_caixa.h"
 #include "products/estoque.h"
+#include "sales/drafts/edicao_rascunho.h"
 #include "shell/funcoes_sql.h"
 #include "shell/principal/acesso/usuarios.h"
+
+#include <string_view>
 
 namespace TelaVenda {
 
@@ -720,6 +723,39 @@ bool VendaAberta::IncluirServico(int codigo)
     return true;
 }
 
+namespace {
+
+// The service grid's captions of a line's figures.
+QString RotuloServicoVenda(const char* coluna)
+{
+    const std::string_view c(coluna);
+    if (c == "qtd") return QStringLiteral("QTD");
+    if (c == "valor") return QStringLiteral("Valor");
+    return QStringLiteral("Valor Total");
+}
+
+// A service line's quantity and value, and the total the line rounds them to, each within its column
+// (worked out in text, never a money value first): else refused to quem naming the field.
+bool ServicoCabe(QSqlDatabase db, const QString& tabela, const Decimal& qtd, const Decimal& valor, ModoArredondamento modo,
+                 platform::Interlocutor& quem)
+{
+    std::vector<orders::CampoRascunho> c{{"qtd", qtd.toShortString()}, {"valor", valor.toShortString()}};
+    const Decimal total = qtd * valor;
+    if (modo == ModoArredondamento::Arredondamento) c.push_back({"valor_total", total.round(2, Decimal::Rounding::ABNT).toString(2)});
+    if (modo == ModoArredondamento::Truncamento) c.push_back({"valor_total", total.truncateTo(2).toString(2)});
+    return orders::CamposCabem(db, tabela, c, RotuloServicoVenda, quem);
+}
+
+}  // namespace
+
+void VendaAberta::AlterarValorServicoDigitado(int linha, const Decimal& valor)
+{
+    if (linha < 0 || linha >= int(servicos_.size())) return;
+    const ServicoAberto& sv = servicos_[size_t(linha)];
+    if (!ServicoCabe(db_, t_.vendas6, sv.qtd, valor, par_.linha.modo, interlocutor())) return;
+    AlterarValorServico(linha, valor.toCurrency());
+}
+
 void VendaAberta::AlterarValorServico(int linha, Currency valor)
 {
     if (linha < 0 || linha >= int(servicos_.size())) return;
@@ -730,7 +766,10 @@ void VendaAberta::AlterarValorServico(int linha, Currency valor)
 void VendaAberta::AlterarQtdServico(int linha, Decimal qtd)
 {
     if (linha < 0 || linha >= int(servicos_.size())) return;
-    servicos_[size_t(linha)].qtd = qtd > Decimal() ? qtd : Decimal::fromInt(1);
+    const Decimal nova = qtd > Decimal() ? qtd : Decimal::fromInt(1);
+    if (!ServicoCabe(db_, t_.vendas6, nova, Decimal::fromCurrency(servicos_[size_t(linha)].valor), par_.linha.modo, interlocutor()))
+        return;
+    servicos_[size_t(linha)].qtd = nova;
     gravarServico(servicos_[size_t(linha)]);
 }
 

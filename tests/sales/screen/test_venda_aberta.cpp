@@ -21,6 +21,8 @@
 #include "support/testdb.h"
 #include "support/usuario_teste.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -817,6 +819,49 @@ TEST_F(VendaAbertaTeste, ServicosDaVenda)
         caixas.answer(true);
         EXPECT_TRUE(v.ExcluirServico(0));
         EXPECT_EQ(v.Cabecalho().totais.subTotal, M("4.50"));
+        venda.reset();
+    }
+}
+
+// A figure no column of the service line holds (a barcode read into its value or its quantity, even
+// one past what a money value holds, or the total they make) is refused naming its field instead of
+// the server's numeric overflow reaching the cashier as the program's failure; the line keeps what it
+// had.
+TEST_F(VendaAbertaTeste, ServicoDigitadoMaiorQueACelulaComportaDizOCampo)
+{
+    ExecuteSQL(QStringLiteral("INSERT INTO servicos (codigo, nome, valor, custo, aliquota) VALUES (901, 'Instalacao', "
+                              "10, 1, 'S1') ON CONFLICT (codigo) DO UPDATE SET valor = 10"),
+               bancoVA());
+    struct Caso {
+        const char* nome;
+        std::function<void(VendaAberta&)> digitar;
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"código no valor", [](VendaAberta& v) { v.AlterarValorServicoDigitado(0, D("7891234567895")); },
+         "O campo \"Valor\" comporta no máximo 12 dígitos antes da vírgula."},
+        {"código além da moeda no valor", [](VendaAberta& v) { v.AlterarValorServicoDigitado(0, D("78912345678951234")); },
+         "O campo \"Valor\" comporta no máximo 12 dígitos antes da vírgula."},
+        {"código na quantidade", [](VendaAberta& v) { v.AlterarQtdServico(0, D("78912345678951234")); },
+         "O campo \"QTD\" comporta no máximo 12 dígitos antes da vírgula."},
+        {"total além da coluna", [](VendaAberta& v) { v.AlterarQtdServico(0, D("999999999999")); },
+         "O campo \"Valor Total\" comporta no máximo 12 dígitos antes da vírgula."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        platform::ScriptedMessageBox caixas;
+        VendaAberta& v = abrir(false);
+        ASSERT_TRUE(v.IncluirServico(901));
+        const auto linha = [] { return textoVA(QStringLiteral("SELECT qtd || '|' || valor || '|' || valor_total FROM tmpvendas6_3")); };
+        const QString antes = linha();
+        try {
+            c.digitar(v);
+        } catch (const std::exception& x) {
+            ADD_FAILURE() << "a falha do programa: " << x.what();
+        }
+        EXPECT_EQ(textos(caixas), QStringList{QString::fromUtf8(c.recusa)});
+        EXPECT_EQ(linha(), antes);
+        EXPECT_EQ(v.Servicos()[0].valorTotal, M("10.00"));
         venda.reset();
     }
 }

@@ -572,7 +572,7 @@ void TFrmInclusaoVendas::ligarPaginas()
         const int linha = item->row(), coluna = item->column();
         if (!d) funcoes::Alerta(QStringLiteral("Valor é inválido, verifique!"));
         else if (coluna == 2) venda_->AlterarQtdServico(linha, *d);
-        else venda_->AlterarValorServico(linha, d->toCurrency());
+        else venda_->AlterarValorServicoDigitado(linha, *d);
         QTimer::singleShot(0, this, [this, linha, coluna] {
             carregarServicos();
             Atualizar();
