@@ -224,9 +224,15 @@ ResultadoNFe TransmissaoNFe::Transmitir(int numero, int formaEmissao)
     const bool comProtocolo = n.Processada() && !n.NFe().procNFe.nProt.isEmpty();
     if (comProtocolo && (CstatAutorizada(n.cStat()) || CstatDenegada(n.cStat()))) {
         GuardarResposta(op, n.cStat(), n.Msg(), n.XMLOriginal());
-        return GravarCarregada(numero,
-                               CstatAutorizada(n.cStat()) ? ResultadoNFe::Tipo::Autorizada : ResultadoNFe::Tipo::Denegada,
-                               recibo);
+        const ResultadoNFe gravada = GravarCarregada(
+            numero, CstatAutorizada(n.cStat()) ? ResultadoNFe::Tipo::Autorizada : ResultadoNFe::Tipo::Denegada, recibo);
+        // The authority consulted holds the note cancelled since (another program sent and
+        // cancelled it, or the database came back from a copy made before): the cancellation that
+        // answer brought is recorded too, so the note is never left authorised here.
+        if (gravada.tipo == ResultadoNFe::Tipo::Autorizada && RIDOzNFe::CstatCancelada(m_nfe.WebServices().Consulta().cStat))
+            if (auto cancelada = GravarCancelamentoDaConsulta(numero))
+                return *cancelada;
+        return gravada;
     }
     if (n.cStat() > 0 && !comProtocolo) {
         // refused by the authority: the number may be sent again

@@ -584,6 +584,35 @@ TEST_F(GerenciaNFeOperacoes, CancelamentoTrazidoPelaConsultaDevolveOEstoque)
     EXPECT_EQ(movimentos(), 2);
 }
 
+// A note the authority authorised and then cancelled while this store's row still says "Gerada"
+// (another program sent and cancelled it, or the database came back from a copy made before):
+// "Transmitir" took the authorisation the authority held, sending nothing, recorded the note
+// authorised, took its stock and told "Nota Fiscal Transmitida com Sucesso", for a note the
+// authority holds cancelled. The cancellation the consultation brought is recorded with the
+// authorisation: the note is cancelled, its stock given back, nothing sent.
+TEST_F(GerenciaNFeOperacoes, CanceladaNaAutoridadeNaoFicaAutorizada)
+{
+    const QString chave = gerada(4170, 1, 41704170);
+    aut->registrarAutorizada(chave, cnpj, 55, serie, 4170, digest[chave]);
+    RIDOzNFe outra;
+    configurar(outra, moNFe);
+    outra.NotasFiscais().LoadFromString(coluna(4170, 1, QStringLiteral("arquivo_gerado")).toString().toUtf8());
+    ASSERT_TRUE(outra.Cancelamento(QStringLiteral("Cancelada por outro programa"), 0));
+    ASSERT_EQ(outra.EventoNFe().Evento[0].RetInfEvento.cStat, 135);
+    aut->limparPedidos();
+    auto m = gerencia(*nfe);
+    const ResultadoNFe r = m.Transmitir(4170);
+    EXPECT_EQ(r.tipo, ResultadoNFe::Tipo::Atualizada) << qPrintable(r.mensagem);
+    EXPECT_EQ(aut->pedidosDe("autorizacao"), 0);
+    EXPECT_EQ(aut->pedidosDe("evento"), 0);
+    EXPECT_EQ(coluna(4170, 1, QStringLiteral("status")).toString(), nfedesk::kStatusCancelada);
+    EXPECT_EQ(coluna(4170, 1, QStringLiteral("cancela")).toString(), QStringLiteral("S"));
+    EXPECT_EQ(coluna(4170, 1, QStringLiteral("protocolo_cancelamento_nfe")).toString(),
+              outra.EventoNFe().Evento[0].RetInfEvento.nProt);
+    EXPECT_EQ(estoque(801), QStringLiteral("10.00"));
+    EXPECT_EQ(abertas(), 0);
+}
+
 // The same cancellation brought by the consultation, its recording's commit answer lost and the
 // connection not made again (the server out of reach): not known, and said so with the protocol.
 TEST_F(GerenciaNFeOperacoes, CancelamentoTrazidoPelaConsultaDeDesfechoIncerto)
