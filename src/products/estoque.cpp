@@ -2,6 +2,7 @@
 
 #include "platform/pg/pgdireto.h"
 #include "shell/funcoes_sql.h"
+#include "shell/limites_colunas.h"
 
 #include <QHash>
 #include <QStringList>
@@ -124,6 +125,43 @@ void CopiasAuditoria(QSqlDatabase db, const Sessao& sessao, const std::vector<qi
 QString ListaCodigos(const std::vector<qint64>& codigos) { return funcoes::ListaInteiros(codigos); }
 
 Decimal QuantidadeEstoque(Decimal q) { return q.roundTo(5); }
+
+std::optional<Decimal> LimiteEstoque(QSqlDatabase db)
+{
+    const funcoes::LimiteColuna l = funcoes::LimiteDe(db, QStringLiteral("produtos"), QStringLiteral("estoque"));
+    // beyond 18 digits no stock a posting adds up comes near
+    if (l.tipo != funcoes::LimiteColuna::Tipo::Decimal || l.digitos <= 0 || l.digitos > 18) return std::nullopt;
+    int64_t limite = 1;
+    for (int i = 0; i < l.digitos; ++i) limite *= 10;
+    return Decimal::fromInt(limite);
+}
+
+std::optional<EstoqueForaDoLimite> EstoqueQueNaoCabe(QSqlDatabase db,
+                                                     const std::vector<std::pair<qint64, Decimal>>& variacoes)
+{
+    if (variacoes.empty()) return std::nullopt;
+    const std::optional<Decimal> limite = LimiteEstoque(db);
+    if (!limite) return std::nullopt;
+    std::vector<qint64> codigos;
+    for (const auto& v : variacoes) codigos.push_back(v.first);
+    const pgdireto::Resultado r = pgdireto::Executa(
+        db, QStringLiteral("SELECT codigo, nome, COALESCE(estoque, 0)::text FROM produtos WHERE codigo = ANY($1::bigint[]) "
+                           "ORDER BY codigo FOR UPDATE"),
+        {ListaCodigos(codigos)});
+    for (const auto& linha : r.linhas) {
+        const qint64 codigo = linha[0].value_or(QString()).toLongLong();
+        const Decimal atual = lerDecimal(linha[2]);
+        Decimal soma;
+        for (const auto& [c, v] : variacoes) {
+            if (c != codigo) continue;
+            soma += QuantidadeEstoque(v);
+            const Decimal novo = atual + soma;
+            if ((novo.isNegative() ? -novo : novo) >= *limite)
+                return EstoqueForaDoLimite{codigo, linha[1].value_or(QString()), atual, soma, *limite};
+        }
+    }
+    return std::nullopt;
+}
 
 qint64 CodigoProduto(const QString& texto)
 {

@@ -128,6 +128,27 @@ QString ListaCodigos(const std::vector<qint64>& codigos);
 // Stock is kept with five decimals: a quantity is brought to them before it is applied, so the
 // history's before and after differ by exactly what was applied.
 Decimal QuantidadeEstoque(Decimal q);
+// The first stock, either sign, the stock column of produtos no longer holds (10^9 for its
+// NUMERIC(14,5)), as the database says; none when the column has no bound.
+std::optional<Decimal> LimiteEstoque(QSqlDatabase db);
+
+// A product whose stock, moved by the changes of a posting, would pass what the column holds.
+struct EstoqueForaDoLimite {
+    qint64 codigo = 0;
+    QString nome;
+    Decimal atual;     // the stock now
+    Decimal variacao;  // what the posting's changes of the product add up to where it passes
+    Decimal limite;    // LimiteEstoque
+    Decimal Novo() const { return atual + variacao; }
+};
+// Locks the products' rows in code order and tells the first (by code) whose stock the changes,
+// applied in their order (each brought to the stock's five decimals), would take to the column's
+// bound or beyond: the server would refuse the posting with its overflow. None when every one fits
+// or the column has no bound; codes no product has are left to the movement. In the caller's
+// transaction, before it writes.
+std::optional<EstoqueForaDoLimite> EstoqueQueNaoCabe(QSqlDatabase db,
+                                                     const std::vector<std::pair<qint64, Decimal>>& variacoes);
+
 // A product code given as text (blanks around allowed); EEstoque when it is not a code.
 qint64 CodigoProduto(const QString& texto);
 

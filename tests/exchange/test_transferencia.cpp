@@ -532,3 +532,55 @@ TEST_F(Transferencia, EnvioQueOutraLojaRecusariaNaoSai)
         EXPECT_EQ(texto(lojaA, QStringLiteral("select count(*) from transfere_produtos")), QStringLiteral("0"));
     }
 }
+
+// A receive that would take a local product's stock past what its column holds (the product on one
+// line, or on two whose quantities each fit) is refused before any stock moves, naming the product
+// and the figures; without the check it ended in the server's overflow text. Up to the column's last
+// figure it is received.
+TEST_F(Transferencia, RecebimentoQuePassariaOEstoqueDaColunaRecusado)
+{
+    ExecuteSQL(QStringLiteral("update produtos set estoque = 999999990 where codigo = 1"), lojaB);
+    UFuncoesProdutos::ServicoEstoque estB(lojaB, sessao());
+    struct Caso {
+        std::vector<const char*> qtds;  // the lines of product 1, then one of product 500
+        const char* erro;               // empty: received
+    };
+    const Caso casos[] = {
+        {{"20"}, "O produto 1 (ARROZ DA LOJA B) tem estoque 999999990 e a transferência traz 20: o estoque passaria a "
+                 "1000000010, fora do limite (deve ser menor que 1.000.000.000); nada foi lançado."},
+        {{"6", "4,5"}, "O produto 1 (ARROZ DA LOJA B) tem estoque 999999990 e a transferência traz 10,5: o estoque passaria "
+                       "a 1000000000,5, fora do limite (deve ser menor que 1.000.000.000); nada foi lançado."},
+        {{"9,99999"}, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.qtds.size() > 1 ? "duas linhas" : c.qtds[0]);
+        std::vector<LinhaTransferencia> enviadas;
+        for (const char* q : c.qtds) enviadas.push_back(linha(1, QStringLiteral("ARROZ ÇÃO"), "1", "10.50", "12"));
+        for (size_t i = 0; i < c.qtds.size(); ++i) enviadas[i].qtd = Decimal::fromString(QString::fromLatin1(c.qtds[i]));
+        enviadas.push_back(linha(2, QStringLiteral("FEIJÃO"), "3", "7", "12.25"));
+        const ArquivoRecebido a = LerArquivoTransferencia(ArquivoTransferencia(QStringLiteral("11.111.111/0001-11"), enviadas));
+        std::vector<LinhaTransferencia> linhas = a.linhas;
+        ProporProdutosLocais(lojaB, linhas);
+        linhas.back().codigoLocal = 500;
+        if (*c.erro) {
+            try {
+                ReceberTransferencia(estB, a, linhas, kHoje);
+                ADD_FAILURE() << "recebida";
+            } catch (const ETransferencia& e) {
+                EXPECT_EQ(e.Message(), QString::fromUtf8(c.erro));
+            }
+            EXPECT_EQ(texto(lojaB, QStringLiteral("select string_agg(codigo || '=' || estoque::numeric(14,5) || '/' || "
+                                                  "custo::numeric(14,2), ',' order by codigo) from produtos")),
+                      QStringLiteral("1=999999990.00000/1.00,500=0.00000/1.00"));
+            EXPECT_EQ(texto(lojaB, QStringLiteral("select count(*) from transfere_produtos")), QStringLiteral("0"));
+            EXPECT_EQ(texto(lojaB, QStringLiteral("select count(*) from produtos_estoque")), QStringLiteral("0"));
+            EXPECT_EQ(texto(lojaB, QStringLiteral("select count(*) from produtos where vincula_transfere is not null")),
+                      QStringLiteral("0"));
+        } else {
+            EXPECT_EQ(ReceberTransferencia(estB, a, linhas, kHoje), 1);
+            EXPECT_EQ(texto(lojaB, QStringLiteral("select string_agg(codigo || '=' || estoque::numeric(14,5), ',' order by "
+                                                  "codigo) from produtos")),
+                      QStringLiteral("1=999999999.99999,500=3.00000"));
+        }
+    }
+}

@@ -359,6 +359,16 @@ int ReceberTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const Arquiv
                                  {QStringLiteral(":pNome"), reimportar->usuario.left(100)}},
                                 db);
         }
+        // a stock the column cannot hold would end the receive in the server's overflow: told by the
+        // product and its figures, before any stock moves
+        std::vector<std::pair<qint64, Decimal>> entradas;
+        for (const LinhaTransferencia& l : linhas) entradas.emplace_back(l.codigoLocal, l.qtd);
+        if (const auto fora = UFuncoesProdutos::EstoqueQueNaoCabe(db, entradas))
+            throw ETransferencia(QStringLiteral("O produto %1 (%2) tem estoque %3 e a transferência traz %4: o estoque passaria a "
+                                                "%5, fora do limite (deve ser menor que %6); nada foi lançado.")
+                                     .arg(QString::number(fora->codigo), fora->nome.trimmed(),
+                                          NumeroTransferencia(fora->atual), NumeroTransferencia(fora->variacao),
+                                          NumeroTransferencia(fora->Novo()), fora->limite.toStringBR(0, true)));
         for (const LinhaTransferencia& l : linhas) {
             UFuncoesProdutos::Movimento m;
             m.codigo = l.codigoLocal;
