@@ -3,10 +3,14 @@
 #include "bancoteste.h"
 #include "banking/banks/bancocredisis.h"
 #include "platform/cp1252.h"
+#include "support/disco_cheio.h"
 
 #include <QBuffer>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -260,6 +264,55 @@ TEST(Remessa, AFailedRunLeavesNothing)
     fresco.open(QIODevice::WriteOnly);
     novo.boleto.GerarRemessaStream(1, fresco);
     EXPECT_EQ(um.data(), fresco.data());
+}
+
+// A remittance file that cannot be made under the day's name is told in Portuguese, by its name and
+// with what to check; nothing of it stays behind.
+TEST(Remessa, ArquivoQueNaoPodeSerCriadoDitoPeloNome)
+{
+    enum class Causa { AtalhoQuebrado, CaminhoLongoDemais, DiscoCheio };
+    struct Caso { Causa causa; const char *esperado; } casos[] = {
+        // the day's first name held by a link to a file that is gone
+        {Causa::AtalhoQuebrado, "atalho para um arquivo que não existe mais. Apague o atalho ou informe o nome do arquivo."},
+        // a creation the system refuses (as root, a folder whose path leaves no room for the file's name)
+        {Causa::CaminhoLongoDemais, "Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco."},
+        {Causa::DiscoCheio, "Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco."},
+    };
+    for (const Caso &c : casos) {
+        QTemporaryDir dir;
+        BoletoTeste bt;
+        bt.titulo();
+        QString pasta = dir.path();
+        if (c.causa == Causa::CaminhoLongoDemais) {
+            // 4090 characters: the folder itself can be made and seen, its file's path is past the system's limit
+            while (pasta.size() < 4090) pasta += u'/' + QString(std::min<qsizetype>(200, 4089 - pasta.size()), u'p');
+            ASSERT_EQ(pasta.size(), 4090);
+        }
+        bt.boleto.DirArqRemessa = pasta;
+        const QString nome = QDir::cleanPath(pasta) + QStringLiteral("/cb140501.rem");
+        if (c.causa == Causa::AtalhoQuebrado) {
+            ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("apagado.rem")), nome));
+        }
+        QString mensagem;
+        {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.causa == Causa::DiscoCheio) cheio.emplace(100);
+            try {
+                bt.boleto.GerarRemessa(1);
+            } catch (const Exception &e) {
+                mensagem = e.Message();
+            }
+        }
+        const int i = static_cast<int>(c.causa);
+        EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Não foi possível criar o arquivo de remessa \"%1\"").arg(nome)) ||
+                    mensagem.startsWith(QStringLiteral("Não foi possível gravar o arquivo de remessa \"%1\"").arg(nome)))
+            << i << ": " << mensagem;
+        EXPECT_TRUE(mensagem.endsWith(QString::fromUtf8(c.esperado))) << i << ": " << mensagem;
+        // nothing under the day's names but the link that was there
+        QStringList restam = QDir(pasta).entryList(QDir::Files | QDir::System | QDir::Hidden);
+        EXPECT_EQ(restam, c.causa == Causa::AtalhoQuebrado ? QStringList{QStringLiteral("cb140501.rem")} : QStringList{}) << i;
+        EXPECT_TRUE(bt.boleto.NomeArqRemessa.isEmpty()) << i;
+    }
 }
 
 TEST(Remessa, RefusedBeforeAnythingIsWritten)

@@ -422,8 +422,15 @@ QString RIDOzBoleto::GerarRemessa(int numeroRemessa)
             // A name of our own is taken by exclusive creation, so two stations never share one.
             QFile reserva(nome);
             if (reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
-            if (!QFileInfo::exists(nome) || tentativa >= 99)
-                throw Exception(QStringLiteral("Não foi possível criar o arquivo de remessa \"%1\": %2").arg(nome, reserva.errorString()));
+            if (!QFileInfo::exists(nome) || tentativa >= 99) {
+                // A link to a file that is gone holds the name, though nothing is seen under it.
+                if (QFileInfo(nome).isSymLink())
+                    throw Exception(QStringLiteral("Não foi possível criar o arquivo de remessa \"%1\": já existe com esse nome um "
+                                                   "atalho para um arquivo que não existe mais. Apague o atalho ou informe o "
+                                                   "nome do arquivo.").arg(nome));
+                throw Exception(QStringLiteral("Não foi possível criar o arquivo de remessa \"%1\". Verifique se a pasta existe, se "
+                                               "há permissão de gravação nela e espaço livre no disco.").arg(nome));
+            }
         }
         // whole or not at all: a full disk must not leave half a remittance under its name
         if (!platform::GravarInteiro(nome, bytes)) {
