@@ -6,6 +6,7 @@
 #include "platform/virautil.h"
 #include "platform/base64hex.h"
 #include "platform/cp1252.h"
+#include "platform/gravacao_inteira.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -526,7 +527,17 @@ bool GravarEmStreamVazio(QIODevice &AStream, const QByteArray &ADados)
     }
     if (!AStream.isOpen() && !AStream.open(QIODevice::WriteOnly))
         return false;
-    return AStream.write(ADados) == ADados.size();
+    if (AStream.write(ADados) != ADados.size())
+        return false;
+    auto *f = qobject_cast<QFileDevice *>(&AStream);
+    return !f || platform::TudoNoDisco(*f);
+}
+
+QString MotivoStreamNaoGravado(const QIODevice &AStream)
+{
+    if (const auto *f = qobject_cast<const QFileDevice *>(&AStream); f && !f->fileName().isEmpty())
+        return platform::MensagemNaoGravado(QDir::toNativeSeparators(f->fileName()));
+    return QStringLiteral("O destino não recebeu todos os bytes.");
 }
 
 QByteArray CompactarGzip(const QByteArray &dados)

@@ -66,5 +66,8 @@ QString CalcularHashCSRT(const QString &csrt, const QString &chave);
 QString ObterDFeXML(const QString &xml, const QString &elemento, const QString &namespaceUri);
 
 // Empties the stream (a buffer from its start; another device opened for writing when closed) and
-// writes the bytes into it; false when the stream takes fewer of them.
+// writes the bytes into it; false when the stream takes fewer of them or, for a file, when they did
+// not all reach it (a buffered write the disk cut short shows only when it goes out).
 bool GravarEmStreamVazio(QIODevice &AStream, const QByteArray &ADados);
+// Why a stream did not take its bytes, as the user is told: a file by its name and what to check.
+QString MotivoStreamNaoGravado(const QIODevice &AStream);

@@ -633,7 +633,7 @@ void RIDOzSAT::ImprimirExtratoCancelamento()
 bool RIDOzSAT::GravarStream(QIODevice &AStream)
 {
     if (!GravarEmStreamVazio(AStream, FCFe.AsXMLString()))
-        throw ERIDOzSATErro(QStringLiteral("Não foi possível gravar o XML do CF-e: ") + AStream.errorString());
+        throw ERIDOzSATErro(QStringLiteral("O XML do CF-e não foi gravado. ") + MotivoStreamNaoGravado(AStream));
     return true;
 }
 

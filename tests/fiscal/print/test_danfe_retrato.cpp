@@ -10,6 +10,8 @@
 #include "platform/printers.h"
 #include "platform/report/pintor.h"
 #include "platform/report/saida.h"
+#include "platform/gravacao_inteira.h"
+#include "support/disco_cheio.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -18,6 +20,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace apoiodanfe;
 using namespace report;
@@ -308,6 +312,34 @@ TEST(DANFeRetrato, ArquivosStreamECadeia)
     v.SetPathPDF(dir.path());
     v.ImprimirDANFEPDF();
     EXPECT_EQ(v.ArquivoPDF(), QString());
+}
+
+// A file given as the stream that cannot take the PDF (its folder is a file, the disk is full) is told
+// by its name and what to check.
+TEST(DANFeRetrato, StreamQueNaoRecebeOPdfDizOArquivo)
+{
+    QTemporaryDir dir;
+    QFile ocupa(dir.filePath(QStringLiteral("pasta")));
+    ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
+    ocupa.close();
+    auto n = documento(QStringLiteral("nfe-simples"));
+    RIDOzNFeDANFeRL d;
+    struct Caso { const char *nome; bool discoCheio; } casos[] = {{"pasta/danfe.pdf", false}, {"danfe.pdf", true}};
+    for (const Caso& c : casos) {
+        QFile f(dir.filePath(QString::fromLatin1(c.nome)));
+        if (c.discoCheio) ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QString mensagem = QStringLiteral("gravado");
+        {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.discoCheio) cheio.emplace(100);
+            try {
+                d.ImprimirDANFEPDF(&f, n.get());
+            } catch (const ERIDOzNFeException& e) {
+                mensagem = e.Message();
+            }
+        }
+        EXPECT_EQ(mensagem, QStringLiteral("Erro ao gerar PDF. ") + platform::MensagemNaoGravado(f.fileName())) << c.nome;
+    }
 }
 
 TEST(DANFeRetrato, ImpressaoEmCadeia)

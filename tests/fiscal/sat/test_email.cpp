@@ -7,6 +7,8 @@
 
 #include "fiscal/mail/dfemailsmtp.h"
 #include "fiscal/sat/ridozsat.h"
+#include "platform/gravacao_inteira.h"
+#include "support/disco_cheio.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -14,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace satteste;
 
@@ -72,6 +76,34 @@ TEST(SATEmail, GravarStreamGeraOuUsaOXMLGuardado)
     QBuffer c;
     EXPECT_TRUE(s.GravarStream(c));
     EXPECT_EQ(c.data(), guardado);
+}
+
+// A file given as the stream that cannot take the CF-e's XML (its folder is a file, the disk is full)
+// is a failure naming the file, never an XML told as written.
+TEST(SATEmail, GravarStreamNumArquivoQueNaoOComportaEDito)
+{
+    RIDOzSAT s;
+    cupom(s);
+    QTemporaryDir dir;
+    QFile ocupa(dir.filePath(QStringLiteral("pasta")));
+    ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
+    ocupa.close();
+    struct Caso { const char *nome; bool discoCheio; } casos[] = {{"pasta/cfe.xml", false}, {"cfe.xml", true}};
+    for (const Caso &c : casos) {
+        QFile f(dir.filePath(QString::fromLatin1(c.nome)));
+        if (c.discoCheio) ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QString mensagem = QStringLiteral("gravado");
+        {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.discoCheio) cheio.emplace(100);
+            try {
+                s.GravarStream(f);
+            } catch (const ERIDOzSATErro &e) {
+                mensagem = e.Message();
+            }
+        }
+        EXPECT_EQ(mensagem, QStringLiteral("O XML do CF-e não foi gravado. ") + platform::MensagemNaoGravado(f.fileName())) << c.nome;
+    }
 }
 
 TEST(SATEmail, SemComponenteDeEmail)

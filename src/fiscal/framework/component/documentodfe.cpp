@@ -2,6 +2,7 @@
 
 #include "fiscal/framework/dfeexception.h"
 #include "fiscal/framework/dfeutil.h"
+#include "platform/gravacao_inteira.h"
 
 #include <QFile>
 
@@ -188,10 +189,13 @@ bool TDocumentoDFe::GravarStream(QIODevice &AStream)
 {
     if (FXMLOriginal.isEmpty())
         GerarXML();
-    if (auto *f = qobject_cast<QFile *>(&AStream))
+    auto *f = qobject_cast<QFile *>(&AStream);
+    if (f)
         f->resize(0);
     AStream.seek(0);
-    AStream.write(FXMLOriginal);
+    // a write the stream did not take whole (or a file the disk cut short) is no XML written
+    if (AStream.write(FXMLOriginal) != FXMLOriginal.size() || (f && !platform::TudoNoDisco(*f)))
+        throw DURIvOReDedodadur(QStringLiteral("O XML do documento não foi gravado. ") + MotivoStreamNaoGravado(AStream));
     return true;
 }
 

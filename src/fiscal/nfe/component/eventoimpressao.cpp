@@ -63,7 +63,7 @@ bool RIDOzNFe::GravarStream(QIODevice &AStream)
         xml = lote.Gerador().ArquivoFormatoXML().toUtf8();
     }
     if (!GravarEmStreamVazio(AStream, xml))
-        Falhar(QStringLiteral("Não foi possível gravar o XML do evento: ") + AStream.errorString());
+        Falhar(QStringLiteral("O XML do evento não foi gravado. ") + MotivoStreamNaoGravado(AStream));
     return true;
 }
 

@@ -53,7 +53,7 @@ void RIDOzCTeDACTeRL::ImprimirDACTePDF(QIODevice* stream, TCTe* c)
     if (relatorios.isEmpty()) return;
     // several CT-e make one PDF of all of them, in the chosen layout and margins
     if (!GravarEmStreamVazio(*stream, PDFEmCadeia(relatorios)))
-        throw ERIDOzCTeException(QStringLiteral("Erro ao gerar PDF. ") + stream->errorString());
+        throw ERIDOzCTeException(QStringLiteral("Erro ao gerar PDF. ") + MotivoStreamNaoGravado(*stream));
 }
 
 QList<QPair<const TEventoCTeImpressao*, TCTe*>> RIDOzCTeDACTeRL::EventosComConhecimentos(TCTe* c, bool dadoPrevalece) const

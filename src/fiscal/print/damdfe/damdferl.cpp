@@ -57,7 +57,7 @@ void RIDOzMDFeDAMDFeRL::ImprimirDAMDFePDF(QIODevice* stream, TMDFe* m)
     if (relatorios.isEmpty()) return;
     // several manifests make one PDF of all of them, in the component's margins
     if (!GravarEmStreamVazio(*stream, PDFEmCadeia(relatorios)))
-        throw ERIDOzMDFeException(QStringLiteral("Erro ao gerar PDF. ") + stream->errorString());
+        throw ERIDOzMDFeException(QStringLiteral("Erro ao gerar PDF. ") + MotivoStreamNaoGravado(*stream));
 }
 
 QList<QPair<const TInfEventoCollectionItem*, TMDFe*>> RIDOzMDFeDAMDFeRL::EventosComManifestos(TMDFe* m, bool dadoPrevalece) const

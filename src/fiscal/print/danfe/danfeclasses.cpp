@@ -540,5 +540,5 @@ QString RIDOzNFeDANFCEClass::ManterDescricaoPagamentos(const TpagCollectionItem&
 
 void EscreverPDFNoStream(QIODevice* stream, const QByteArray& pdf)
 {
-    if (!GravarEmStreamVazio(*stream, pdf)) throw ERIDOzNFeException(QStringLiteral("Erro ao gerar PDF. ") + stream->errorString());
+    if (!GravarEmStreamVazio(*stream, pdf)) throw ERIDOzNFeException(QStringLiteral("Erro ao gerar PDF. ") + MotivoStreamNaoGravado(*stream));
 }

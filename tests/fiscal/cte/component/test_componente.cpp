@@ -8,7 +8,9 @@
 #include "fiscal/framework/envelopedfe.h"
 #include "fiscal/transport/cte/component/vira_cte.h"
 #include "fiscal/transport/cte/xml/pctectew.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/virautil.h"
+#include "support/disco_cheio.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,6 +19,8 @@
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace ctetest;
 using namespace cte;
@@ -342,6 +346,37 @@ TEST(ComponenteCTe, AutorizadoCarregadoGuardaSeusBytes)
     EXPECT_THROW(k.Assinar(), ERIDOzCTeException);
     EXPECT_EQ(k.XMLOriginal(), antes);
     EXPECT_TRUE(antes.contains("<protCTe"));
+}
+
+// The document's XML into a stream that does not take it whole (a file the disk cut short, a closed
+// buffer) is a failure, never an XML told as written.
+TEST(ComponenteCTe, GravarStreamQueNaoRecebeOXmlEDito)
+{
+    RIDOzCTe c;
+    configurar(c);
+    ASSERT_TRUE(c.Conhecimentos().LoadFromString(semAssinatura(QStringLiteral("cte-autorizado"))));
+    Conhecimento &k = c.Conhecimentos()[0];
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("cte.xml")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QBuffer fechado;
+    struct Caso { QIODevice *destino; QString motivo; } casos[] = {
+        {&f, platform::MensagemNaoGravado(f.fileName())},
+        {&fechado, QStringLiteral("O destino não recebeu todos os bytes.")},
+    };
+    for (const Caso &caso : casos) {
+        QString mensagem = QStringLiteral("gravado");
+        {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (caso.destino == &f) cheio.emplace(100);
+            try {
+                k.GravarStream(*caso.destino);
+            } catch (const DURIvOReDedodadur &e) {
+                mensagem = e.Message();
+            }
+        }
+        EXPECT_EQ(mensagem, QStringLiteral("O XML do documento não foi gravado. ") + caso.motivo) << caso.motivo.toStdString();
+    }
 }
 
 TEST(ComponenteCTe, ChaveConcatenadaConfereComAIdentificacao)

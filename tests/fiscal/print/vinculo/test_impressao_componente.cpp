@@ -15,6 +15,7 @@
 #include "fiscal/print/nfce/danfcefortes.h"
 #include "fiscal/print/vinculo/configuracao.h"
 #include "fiscal/print/vinculo/impressaodanfe.h"
+#include "platform/gravacao_inteira.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -216,6 +217,16 @@ TEST_F(Vinculo, EventoImpressoGravadoEEnviado)
         QBuffer lido;
         EXPECT_TRUE(outro.GravarStream(lido));
         EXPECT_EQ(lido.data(), proc);
+    }
+    // a file that cannot take it (its folder is a file) is told by its name, not as written
+    {
+        QTemporaryDir dir;
+        QFile ocupa(dir.filePath(QStringLiteral("pasta")));
+        ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
+        ocupa.close();
+        QFile f(dir.filePath(QStringLiteral("pasta/evento.xml")));
+        EXPECT_EQ(falha([&] { nfe.GravarStream(f); }),
+                  QStringLiteral("O XML do evento não foi gravado. ") + platform::MensagemNaoGravado(f.fileName()));
     }
 
     // the mail: the XML under the event's name, its PDF, the status while it goes
