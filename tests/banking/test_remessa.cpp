@@ -315,6 +315,37 @@ TEST(Remessa, ArquivoQueNaoPodeSerCriadoDitoPeloNome)
     }
 }
 
+// A remittance written into a stream that does not take it whole (a file the disk cut short, a closed
+// file or buffer) is a failure in Portuguese, the file by its name.
+TEST(Remessa, StreamQueNaoRecebeARemessaEDito)
+{
+    QTemporaryDir dir;
+    QFile cheio(dir.filePath(QStringLiteral("cheio.rem"))), fechado(dir.filePath(QStringLiteral("fechado.rem")));
+    ASSERT_TRUE(cheio.open(QIODevice::WriteOnly));
+    QBuffer buffer;
+    const QString verifique = QStringLiteral(". Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco.");
+    struct Caso { QIODevice *destino; QString esperado; } casos[] = {
+        {&cheio, QStringLiteral("Não foi possível gravar o arquivo de remessa \"%1\"").arg(cheio.fileName()) + verifique},
+        {&fechado, QStringLiteral("Não foi possível gravar o arquivo de remessa \"%1\"").arg(fechado.fileName()) + verifique},
+        {&buffer, QStringLiteral("Não foi possível gravar a remessa: o destino não recebeu todos os bytes.")},
+    };
+    for (const Caso &c : casos) {
+        BoletoTeste bt;
+        bt.titulo();
+        QString mensagem = QStringLiteral("gravada");
+        {
+            std::optional<qvrtest::DiscoCheio> limite;
+            if (c.destino == &cheio) limite.emplace(100);
+            try {
+                bt.boleto.GerarRemessaStream(1, *c.destino);
+            } catch (const Exception &e) {
+                mensagem = e.Message();
+            }
+        }
+        EXPECT_EQ(mensagem, c.esperado);
+    }
+}
+
 TEST(Remessa, RefusedBeforeAnythingIsWritten)
 {
     QTemporaryDir dir;

@@ -385,8 +385,14 @@ QString RIDOzBoleto::GerarRemessaStream(int numeroRemessa, QIODevice &destino)
     try {
         const QByteArray bytes = MontarRemessa(numeroRemessa);
         nome = nomeArquivoRemessa();
-        if (destino.write(bytes) != bytes.size())
-            throw Exception(QStringLiteral("Não foi possível gravar a remessa: %1").arg(destino.errorString()));
+        // a file given must hold every byte: one the disk cut short in its buffer is no remittance written
+        auto *arquivo = qobject_cast<QFileDevice *>(&destino);
+        if (destino.write(bytes) != bytes.size() || (arquivo && !platform::TudoNoDisco(*arquivo))) {
+            if (arquivo && !arquivo->fileName().isEmpty())
+                throw Exception(QStringLiteral("Não foi possível gravar o arquivo de remessa \"%1\". Verifique se a pasta existe, se "
+                                               "há permissão de gravação nela e espaço livre no disco.").arg(arquivo->fileName()));
+            throw Exception(QStringLiteral("Não foi possível gravar a remessa: o destino não recebeu todos os bytes."));
+        }
         guardarNomeRemessa(nome);
     } catch (...) {
         NomeArqRemessa = nomeAntes;
