@@ -396,8 +396,8 @@ QString PrepararPasta(const Pasta &pasta)
         QSaveFile destino(v5);
         bool gravada = false;
         if (origem.open(QIODevice::ReadOnly) && destino.open(QIODevice::WriteOnly)) {
-            destino.write(origem.readAll());
-            gravada = platform::TudoNoDisco(destino) && destino.commit();
+            const QByteArray raiz = origem.readAll();
+            gravada = destino.write(raiz) == raiz.size() && platform::TudoNoDisco(destino) && destino.commit();
         }
         if (!gravada)
             return platform::MensagemNaoGravado(v5);
@@ -534,8 +534,11 @@ Importacao Importar(const QString &arquivo, const Pasta &pasta, const QDateTime 
             intermediarias.push_back(c.get());
     const auto gravar = [&](X509 *c, const QString &imp) {
         QSaveFile f(QDir(pasta.caminho).filePath(imp + QStringLiteral(".pem")));
-        if (!f.open(QIODevice::WriteOnly) || f.write(pem(c)) < 0 || !platform::TudoNoDisco(f) || !f.commit())
-            throw Exception(QStringLiteral("Não foi possível gravar na pasta de confiança: ") + pasta.caminho);
+        const QByteArray texto = pem(c);
+        // a write the disk cut short returns fewer bytes, not an error
+        if (!f.open(QIODevice::WriteOnly) || f.write(texto) != texto.size() || !platform::TudoNoDisco(f) || !f.commit())
+            throw Exception(QStringLiteral("O certificado não foi gravado na pasta de confiança. ") +
+                            platform::MensagemNaoGravado(f.fileName()));
         presentes << imp;
         r.adicionados << sujeito(c);
     };
@@ -650,8 +653,8 @@ QString PacoteTLS(const Pasta &pasta, const QString &arquivoCA)
         atual.close();
         QDir().mkpath(QFileInfo(destino).path());
         QSaveFile f(destino);
-        if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) < 0 || !platform::TudoNoDisco(f) || !f.commit())
-            throw Exception(QStringLiteral("Não foi possível gravar o pacote de certificados: ") + destino);
+        if (!f.open(QIODevice::WriteOnly) || f.write(conteudo) != conteudo.size() || !platform::TudoNoDisco(f) || !f.commit())
+            throw Exception(QStringLiteral("O pacote de certificados não foi gravado. ") + platform::MensagemNaoGravado(destino));
     }
     feitos.insert(destino, chave);
     return destino;

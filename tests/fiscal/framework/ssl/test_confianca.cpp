@@ -197,6 +197,40 @@ TEST(PastaConfianca, RaizQueNaoPodeSerGravadaEDita)
     EXPECT_EQ(confianca::Listar(p).size(), 3u);
 }
 
+// A chain's certificate or the TLS bundle the disk cannot take is told by the file and what to check.
+TEST(PastaConfianca, CertificadoEPacoteQueODiscoNaoComportaSaoDitos)
+{
+    const QString verifique = QStringLiteral(". Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco.");
+    QTemporaryDir dir;
+    {
+        confianca::Pasta p{dir.filePath(QStringLiteral("confianca")), confianca::RaizesIcpBrasil()};
+        p.fixadas << QString::fromStdString(qvrtest::trustCerts().raizSha256);
+        ASSERT_EQ(confianca::PrepararPasta(p), QString());  // the root is there: the chain's files are the ones cut
+        QString erro;
+        try {
+            qvrtest::DiscoCheio cheio(100);
+            confianca::Importar(tc("cadeia.p7b"), p);
+            ADD_FAILURE() << "importada sem espaço";
+        } catch (const Exception &e) {
+            erro = e.Message();
+        }
+        const QString inicio = QStringLiteral("O certificado não foi gravado na pasta de confiança. Não foi possível gravar o arquivo ") +
+                               p.caminho + u'/';
+        EXPECT_TRUE(erro.startsWith(inicio) && erro.endsWith(QStringLiteral(".pem") + verifique)) << erro.toStdString();
+    }
+    const confianca::Pasta p = pastaCom(dir, {"raiz.pem"});
+    QString erro;
+    try {
+        qvrtest::DiscoCheio cheio(100);
+        confianca::PacoteTLS(p, QString());
+        ADD_FAILURE() << "pacote gravado sem espaço";
+    } catch (const Exception &e) {
+        erro = e.Message();
+    }
+    EXPECT_EQ(erro, QStringLiteral("O pacote de certificados não foi gravado. Não foi possível gravar o arquivo ") +
+                        QDir::cleanPath(p.caminho) + QStringLiteral("-tls.pem") + verifique);
+}
+
 TEST(PastaConfianca, ZipsAninhadosIlegiveisPuladosEBombaRecusada)
 {
     QTemporaryDir dir;
