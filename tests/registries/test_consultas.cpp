@@ -272,6 +272,24 @@ TEST_F(Consultas, SpcAnswerAboutAnotherDocumentIsRefused)
     }
 }
 
+// An answer that cannot be kept (a folder in the file's place) is told by the file and what to check.
+TEST_F(Consultas, SpcAnswerThatCannotBeKeptIsTold)
+{
+    funcoes::ExecuteSQL(QStringLiteral("INSERT INTO parametros_spc (estacao, codigo_acesso, senha_acesso, codigo_consulta) VALUES "
+                                       "(3, 'U1', 'x', '757') ON CONFLICT (estacao) DO NOTHING"),
+                        db());
+    ConsultaSPC spc(db(), 3);
+    QFile::remove(ConsultaSPC::ArquivoResposta());
+    ASSERT_TRUE(QDir().mkpath(ConsultaSPC::ArquivoResposta()));
+    servidor->enqueue(qvrtest::StandinReply::soap(kSpcPessoa));
+    EXPECT_FALSE(spc.Consultar({false, QStringLiteral("529.982.247-25"), QStringLiteral("JOSE"), {}}));
+    EXPECT_EQ(mensagens(), QStringList{QStringLiteral("Não foi possível efetuar a consulta, tente novamente!\rA resposta não foi gravada. "
+                                                      "Não foi possível gravar o arquivo %1. Verifique se a pasta existe, se há "
+                                                      "permissão de gravação nela e espaço livre no disco.")
+                                           .arg(ConsultaSPC::ArquivoResposta())});
+    QDir(ConsultaSPC::ArquivoResposta()).removeRecursively();
+}
+
 TEST_F(Consultas, MapAddressIsPercentEncoded)
 {
     EXPECT_EQ(EnderecoMapa(QStringLiteral("SAO PAULO"), QStringLiteral("SP"), QStringLiteral("RUA DAS FLORES"), QStringLiteral("10")),

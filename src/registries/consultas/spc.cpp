@@ -307,7 +307,7 @@ std::optional<RespostaSPC> ConsultaSPC::Consultar(const EntradaSPC& e)
         QSaveFile f(ArquivoResposta());
         if (!f.open(QIODevice::WriteOnly) || f.write(corpo) != corpo.size() ||
             !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || !platform::TudoNoDisco(f) || !f.commit())
-            erro = QStringLiteral("Não foi possível gravar a resposta em ") + ArquivoResposta();
+            erro = QStringLiteral("A resposta não foi gravada. ") + platform::MensagemNaoGravado(ArquivoResposta());
     }
     if (!erro.isEmpty()) {
         interlocutor().alerta(QStringLiteral("Não foi possível efetuar a consulta, tente novamente!\r") + MascaraSenhaSPC(erro, acesso_.senha));

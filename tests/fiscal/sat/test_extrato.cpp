@@ -12,6 +12,8 @@
 #include "fiscal/print/sat/extratorelatorio.h"
 #include "platform/report/pintor.h"
 #include "platform/report/saida.h"
+#include "platform/gravacao_inteira.h"
+#include "support/disco_cheio.h"
 #include "support/leitura_pdf.h"
 
 #include <QBuffer>
@@ -22,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace pcnCFe;
 using namespace satteste;
@@ -253,6 +257,45 @@ TEST(SATExtrato, Componente)
     ASSERT_EQ(captura.jobs().size(), 1u);
     EXPECT_EQ(captura.jobs()[0].printer, QStringLiteral("recibo-teste"));
     EXPECT_FALSE(captura.jobs()[0].data.contains("#|COD|DESC"));
+}
+
+// A receipt file that cannot be written (its folder is a file, the disk is full) is told by the file
+// and what to check; the last receipt written stays the one named.
+TEST(SATExtrato, ArquivoQueNaoPodeSerGravadoDitoPeloNome)
+{
+    RIDOzSAT sat;
+    RIDOzSATExtrato extrato(&sat);
+    cupomCompleto(sat.CFe());
+    QTemporaryDir dir;
+    QFile ocupa(dir.filePath(QStringLiteral("ocupado")));
+    ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
+    ocupa.close();
+    const struct {
+        const char *pasta;
+        RIDOzSATExtratoFiltro filtro;
+        bool discoCheio;
+    } casos[] = {{"ocupado", fiHTML, false}, {"extratos", fiPDF, true}};
+    for (const auto &c : casos) {
+        extrato.Filtro = c.filtro;
+        extrato.PathPDF = dir.filePath(QString::fromLatin1(c.pasta));
+        extrato.ArquivoPDF = QStringLiteral("anterior.pdf");
+        QString erro;
+        {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.discoCheio) cheio.emplace(100);
+            try {
+                sat.ImprimirExtrato();
+            } catch (const ERIDOzSATErro &e) {
+                erro = e.Message();
+            }
+        }
+        const QString inicio = QStringLiteral("O extrato do SAT não foi gravado. Não foi possível gravar o arquivo ") + extrato.PathPDF +
+                               QStringLiteral("/SAT/CFe-3524_");
+        const QString fim = (c.filtro == fiHTML ? QStringLiteral(".html") : QStringLiteral(".pdf")) +
+                            QStringLiteral(". Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco.");
+        EXPECT_TRUE(erro.startsWith(inicio) && erro.endsWith(fim)) << erro.toStdString();
+        EXPECT_EQ(extrato.ArquivoPDF, QStringLiteral("anterior.pdf"));
+    }
 }
 
 namespace {

@@ -4,11 +4,14 @@
 
 #include "invoicing/config/estacao/importacao_certificado.h"
 #include "support/https/test_certs.h"
+#include "support/disco_cheio.h"
 #include "support/imprime_qstring.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+
+#include <optional>
 
 using namespace fiscalconfig;
 
@@ -48,4 +51,37 @@ TEST(ImportacaoCertificado, BomCopiadoOsOutrosRecusados)
         EXPECT_TRUE(r.arquivo.isEmpty());
     }
     EXPECT_EQ(QDir(store.path()).entryList(QDir::Files).size(), 1);
+}
+
+// A store the certificate cannot be written into (its folder is a file, the disk is full) is told by
+// the file and what to check; nothing is left in it.
+TEST(ImportacaoCertificado, LojaQueNaoOComportaEDita)
+{
+    const QString dir = QDir::tempPath() + QStringLiteral("/qvr-config-import-%1").arg(QCoreApplication::applicationPid());
+    qvrtest::testCerts(dir.toStdString());
+    const QString senha = QString::fromStdString(qvrtest::readFile((dir + QStringLiteral("/pfx-senha.txt")).toStdString())).trimmed();
+    QTemporaryDir base;
+    QFile ocupa(base.filePath(QStringLiteral("ocupado")));
+    ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
+    ocupa.close();
+    const struct {
+        const char* store;
+        bool discoCheio;
+    } casos[] = {{"ocupado/store", false}, {"store", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.store);
+        const QString store = base.filePath(QString::fromLatin1(c.store));
+        CertificadoImportado r;
+        {
+            std::optional<qvrtest::DiscoCheio> cheio;
+            if (c.discoCheio) cheio.emplace(100);
+            r = ImportarCertificado(dir + QStringLiteral("/empresa.pfx"), senha, QStringLiteral("12345678000195"),
+                                    QDate::currentDate(), store);
+        }
+        EXPECT_EQ(r.erro, QStringLiteral("O certificado não pôde ser gravado. Não foi possível gravar o arquivo %1/8A2F00C31D4E5B6A.pfx. "
+                                         "Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco.")
+                              .arg(store));
+        EXPECT_TRUE(r.arquivo.isEmpty());
+        EXPECT_TRUE(QDir(store).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 }

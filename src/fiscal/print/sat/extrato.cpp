@@ -187,13 +187,13 @@ void RIDOzSATExtrato::executar(QIODevice *destino)
            (Filtro == fiHTML ? QStringLiteral(".html") : QStringLiteral(".pdf"));
     QSaveFile f(nome);
     if (!f.open(QIODevice::WriteOnly))
-        throw ERIDOzSATErro(QStringLiteral("Não foi possível gravar o extrato do SAT em ") + nome);
+        throw ERIDOzSATErro(QStringLiteral("O extrato do SAT não foi gravado. ") + platform::MensagemNaoGravado(nome));
     if (Filtro == fiHTML)
         f.write(ExtratoHTML(m));
     else
         motor()->GerarPDF(m, pg, f);
     if (!platform::TudoNoDisco(f) || !f.commit())
-        throw ERIDOzSATErro(QStringLiteral("Não foi possível gravar o extrato do SAT em ") + nome);
+        throw ERIDOzSATErro(QStringLiteral("O extrato do SAT não foi gravado. ") + platform::MensagemNaoGravado(nome));
     ArquivoPDF = nome;
 }
 

@@ -1,9 +1,11 @@
 #include "fiscal/print/sat/extratorelatorio.h"
 
+#include "platform/gravacao_inteira.h"
 #include "platform/report/pintor.h"
 #include "platform/report/relatorio.h"
 #include "platform/report/saida.h"
 
+#include <QFileDevice>
 #include <QImage>
 
 #include <algorithm>
@@ -190,6 +192,11 @@ void MotorRelatorioExtratoPadrao::Imprimir(const ExtratoModelo &m, const Pagina 
 void MotorRelatorioExtratoPadrao::GerarPDF(const ExtratoModelo &m, const Pagina &p, QIODevice &destino)
 {
     const QByteArray pdf = pdfEmBytes(Diagramar(m, p));
-    if (pdf.isEmpty() || destino.write(pdf) != pdf.size())
+    if (pdf.isEmpty() || destino.write(pdf) != pdf.size()) {
+        // a file the disk cut short is told by its name and what to check
+        const auto *f = qobject_cast<const QFileDevice *>(&destino);
+        if (!pdf.isEmpty() && f && !f->fileName().isEmpty())
+            throw ERIDOzSATErro(QStringLiteral("O extrato do SAT não foi gravado. ") + platform::MensagemNaoGravado(f->fileName()));
         throw ERIDOzSATErro(QStringLiteral("Não foi possível gravar o PDF do extrato do SAT"));
+    }
 }

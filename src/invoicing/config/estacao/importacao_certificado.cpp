@@ -89,7 +89,7 @@ CertificadoImportado ImportarCertificado(const QString& arquivo, const QString& 
     if (!destino.open(QIODevice::WriteOnly) ||
         !destino.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || destino.write(dados) != dados.size() ||
         !platform::TudoNoDisco(destino) || !destino.commit()) {
-        r.erro = QStringLiteral("O certificado não pôde ser gravado em %1.").arg(pasta);
+        r.erro = QStringLiteral("O certificado não pôde ser gravado. ") + platform::MensagemNaoGravado(r.arquivo);
         r.arquivo.clear();
         return r;
     }
