@@ -2,6 +2,7 @@
 
 #include "fiscal/framework/dfeexception.h"
 #include "platform/exception.h"
+#include "platform/gravacao_inteira.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,9 +32,9 @@ void Escrever(const QString &ATexto)
 
 void Gravar(const QString &ADestino, const QByteArray &AXML)
 {
-    QFile o(ADestino);
-    if (!o.open(QIODevice::WriteOnly | QIODevice::Truncate) || o.write(AXML) < 0 || !o.flush())
-        throw DURIvOReDedodadur(QStringLiteral("Não foi possível gravar o arquivo: ") + ADestino);
+    // whole or not at all: a large write the disk cuts short returns fewer bytes, not an error
+    if (!platform::GravarInteiro(ADestino, AXML))
+        throw DURIvOReDedodadur(platform::MensagemNaoGravado(ADestino));
 }
 
 QString Chamada::Caminho(const char *AChave) const

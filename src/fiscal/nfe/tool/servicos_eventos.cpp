@@ -4,6 +4,7 @@
 #include "fiscal/nfe/component/inutilizacao.h"
 #include "fiscal/nfe/component/nfeevento.h"
 #include "fiscal/nfe/component/vira_nfe.h"
+#include "platform/gravacao_inteira.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,10 +204,9 @@ int ComandoAssinar(const QStringList &AArgs, const QString &APasta)
         QDir().mkpath(APasta);
         const QString destino = APasta + QLatin1Char('/') + QFileInfo(a[1]).completeBaseName()
             + QStringLiteral("-assinado.xml");
-        QFile o(destino);
-        if (!o.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || o.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + saida) < 0 || !o.flush())
-            return erro(QStringLiteral("Não foi possível gravar o arquivo: ") + destino, 1);
+        // whole or not at all: a large write the disk cuts short returns fewer bytes, not an error
+        if (!platform::GravarInteiro(destino, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + saida))
+            return erro(platform::MensagemNaoGravado(destino), 1);
         escreverEventos(QStringLiteral("Arquivo: %1").arg(destino));
         return 0;
     } catch (const Exception &e) {

@@ -5,6 +5,8 @@
 #include "linha_de_comando.h"
 
 #include "fiscal/nfe/component/inutnfe.h"
+#include "platform/gravacao_inteira.h"
+#include "support/disco_cheio.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -180,6 +182,35 @@ TEST_F(ComandosDeEvento, AssinarEventoLoteEInutilizacao)
                   .rc,
               1);
     EXPECT_EQ(rodar({QStringLiteral("-p"), saida, QStringLiteral("assinar"), arqInut}).rc, 2);
+
+    // a signed batch the disk cannot take (larger than the file's buffer, so written at once and cut
+    // with no error) is told by its file, and the file signed before stays whole
+    gravarQvrNfeEventos(senha, QByteArray::fromStdString(certs().clientPfxPassword));
+    TEventoNFe grande;
+    grande.idLote = 4;
+    for (int seq = 1; seq <= 20; ++seq) {
+        TInfEvento &e = grande.Evento.New().InfEvento;
+        e.chNFe = chave;
+        e.CNPJ = QStringLiteral("12345678000195");
+        e.tpEvento = teCCe;
+        e.nSeqEvento = seq;
+        e.dhEvento = TDateTime::now();
+        e.detEvento.xCorrecao = QStringLiteral("Correcao %1 do endereco de entrega ").arg(seq).leftJustified(1000, u'x');
+        e.detEvento.SetxCondUso(QString());
+    }
+    grande.GerarXML();
+    const QString arqGrande = dir.filePath(QStringLiteral("lote-grande.xml"));
+    gravarQvrNfeEventos(arqGrande, grande.Gerador().ArquivoFormatoXML().toUtf8());
+    const QString destino = saida + QStringLiteral("/lote-grande-assinado.xml");
+    gravarQvrNfeEventos(destino, "assinado antes");
+    {
+        qvrtest::DiscoCheio cheio(20000);
+        s = rodar({QStringLiteral("-p"), saida, QStringLiteral("assinar"), arqGrande, QStringLiteral("--pfx"), pfx,
+                   QStringLiteral("--senha-arquivo"), senha});
+    }
+    EXPECT_EQ(s.rc, 1) << qPrintable(s.texto);
+    EXPECT_TRUE(s.texto.contains(platform::MensagemNaoGravado(destino))) << qPrintable(s.texto);
+    EXPECT_EQ(lerQvrNfeEventos(destino), "assinado antes");
 }
 
 } // namespace
