@@ -266,6 +266,9 @@ TEST(SATExtrato, ArquivoQueNaoPodeSerGravadoDitoPeloNome)
     RIDOzSAT sat;
     RIDOzSATExtrato extrato(&sat);
     cupomCompleto(sat.CFe());
+    // items enough for a page larger than the file's buffer, written at once: a disk that takes only
+    // part of it gives no error
+    for (int i = 0; i < 300; ++i) AdicionarItem(sat.CFe(), Currency::fromInt(1));
     QTemporaryDir dir;
     QFile ocupa(dir.filePath(QStringLiteral("ocupado")));
     ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
@@ -274,7 +277,7 @@ TEST(SATExtrato, ArquivoQueNaoPodeSerGravadoDitoPeloNome)
         const char *pasta;
         RIDOzSATExtratoFiltro filtro;
         bool discoCheio;
-    } casos[] = {{"ocupado", fiHTML, false}, {"extratos", fiPDF, true}};
+    } casos[] = {{"ocupado", fiHTML, false}, {"extratos", fiPDF, true}, {"paginas", fiHTML, true}};
     for (const auto &c : casos) {
         extrato.Filtro = c.filtro;
         extrato.PathPDF = dir.filePath(QString::fromLatin1(c.pasta));

@@ -188,11 +188,14 @@ void RIDOzSATExtrato::executar(QIODevice *destino)
     QSaveFile f(nome);
     if (!f.open(QIODevice::WriteOnly))
         throw ERIDOzSATErro(QStringLiteral("O extrato do SAT não foi gravado. ") + platform::MensagemNaoGravado(nome));
-    if (Filtro == fiHTML)
-        f.write(ExtratoHTML(m));
-    else
+    // a large write the disk cuts short returns fewer bytes, not an error: the count is checked too
+    bool inteiro = true;
+    if (Filtro == fiHTML) {
+        const QByteArray html = ExtratoHTML(m);
+        inteiro = f.write(html) == html.size();
+    } else
         motor()->GerarPDF(m, pg, f);
-    if (!platform::TudoNoDisco(f) || !f.commit())
+    if (!inteiro || !platform::TudoNoDisco(f) || !f.commit())
         throw ERIDOzSATErro(QStringLiteral("O extrato do SAT não foi gravado. ") + platform::MensagemNaoGravado(nome));
     ArquivoPDF = nome;
 }
