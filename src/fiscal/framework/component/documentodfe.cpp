@@ -189,12 +189,16 @@ bool TDocumentoDFe::GravarStream(QIODevice &AStream)
 {
     if (FXMLOriginal.isEmpty())
         GerarXML();
+    // An open file is emptied in place; any other stream (a closed one opened for writing, a buffer
+    // from its start) as the other documents' streams are.
     auto *f = qobject_cast<QFile *>(&AStream);
-    if (f)
-        f->resize(0);
-    AStream.seek(0);
+    bool gravado;
+    if (f && f->isOpen())
+        gravado = f->resize(0) && f->seek(0) && f->write(FXMLOriginal) == FXMLOriginal.size() && platform::TudoNoDisco(*f);
+    else
+        gravado = GravarEmStreamVazio(AStream, FXMLOriginal);
     // a write the stream did not take whole (or a file the disk cut short) is no XML written
-    if (AStream.write(FXMLOriginal) != FXMLOriginal.size() || (f && !platform::TudoNoDisco(*f)))
+    if (!gravado)
         throw DURIvOReDedodadur(QStringLiteral("O XML do documento não foi gravado. ") + MotivoStreamNaoGravado(AStream));
     return true;
 }

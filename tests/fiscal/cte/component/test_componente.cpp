@@ -348,8 +348,9 @@ TEST(ComponenteCTe, AutorizadoCarregadoGuardaSeusBytes)
     EXPECT_TRUE(antes.contains("<protCTe"));
 }
 
-// The document's XML into a stream that does not take it whole (a file the disk cut short, a closed
-// buffer) is a failure, never an XML told as written.
+// The document's XML into a stream: emptied and written whole (a closed buffer opened, an open one
+// from its start); one that does not take it whole (a file the disk cut short, a file whose folder is
+// a file) is a failure naming the file, never an XML told as written.
 TEST(ComponenteCTe, GravarStreamQueNaoRecebeOXmlEDito)
 {
     RIDOzCTe c;
@@ -357,25 +358,35 @@ TEST(ComponenteCTe, GravarStreamQueNaoRecebeOXmlEDito)
     ASSERT_TRUE(c.Conhecimentos().LoadFromString(semAssinatura(QStringLiteral("cte-autorizado"))));
     Conhecimento &k = c.Conhecimentos()[0];
     QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("cte.xml")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    QBuffer fechado;
-    struct Caso { QIODevice *destino; QString motivo; } casos[] = {
-        {&f, platform::MensagemNaoGravado(f.fileName())},
-        {&fechado, QStringLiteral("O destino não recebeu todos os bytes.")},
+    QFile ocupa(dir.filePath(QStringLiteral("ocupado")));
+    ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
+    ocupa.close();
+    QFile cheio(dir.filePath(QStringLiteral("cte.xml"))), soArquivo(dir.filePath(QStringLiteral("ocupado/cte.xml")));
+    ASSERT_TRUE(cheio.open(QIODevice::WriteOnly));
+    QBuffer fechado, comRestos;
+    comRestos.setData(QByteArray(k.XMLOriginal().size() + 100, 'r'));
+    ASSERT_TRUE(comRestos.open(QIODevice::ReadWrite));
+    const QString prefixo = QStringLiteral("O XML do documento não foi gravado. ");
+    struct Caso { const char *nome; QIODevice *destino; QString mensagem; } casos[] = {
+        {"disco cheio", &cheio, prefixo + platform::MensagemNaoGravado(cheio.fileName())},
+        {"pasta que é um arquivo", &soArquivo, prefixo + platform::MensagemNaoGravado(soArquivo.fileName())},
+        {"buffer fechado", &fechado, QString()},
+        {"buffer com restos", &comRestos, QString()},
     };
     for (const Caso &caso : casos) {
-        QString mensagem = QStringLiteral("gravado");
+        SCOPED_TRACE(caso.nome);
+        QString mensagem;
         {
-            std::optional<qvrtest::DiscoCheio> cheio;
-            if (caso.destino == &f) cheio.emplace(100);
+            std::optional<qvrtest::DiscoCheio> limite;
+            if (caso.destino == &cheio) limite.emplace(100);
             try {
-                k.GravarStream(*caso.destino);
+                EXPECT_TRUE(k.GravarStream(*caso.destino));
             } catch (const DURIvOReDedodadur &e) {
                 mensagem = e.Message();
             }
         }
-        EXPECT_EQ(mensagem, QStringLiteral("O XML do documento não foi gravado. ") + caso.motivo) << caso.motivo.toStdString();
+        EXPECT_EQ(mensagem, caso.mensagem);
+        if (auto *b = qobject_cast<QBuffer *>(caso.destino)) EXPECT_EQ(b->data(), k.XMLOriginal());
     }
 }
 
