@@ -1178,6 +1178,62 @@ TEST_F(Restauracao, PeloDonoORestauradoJaVemProtegido)
     QSqlDatabase::removeDatabase(QStringLiteral("rest_dono_v"));
 }
 
+// The protection's script cut by a full disk where a statement ends: psql ran the part written, the
+// rest of the protection was left undone and the restore told as done. It is refused, naming the
+// folder and what to check, and the database in use stays.
+TEST_F(Restauracao, PeloDonoProtecaoQueODiscoNaoComportaRecusada)
+{
+    const QString dono = qEnvironmentVariable("QVR_TEST_PGDONO");
+    const QString senhaDono = qEnvironmentVariable("QVR_TEST_PGDONOPASSWORD");
+    if (dono.isEmpty() || senhaDono.isEmpty()) GTEST_SKIP() << "sem o dono do banco (QVR_TEST_PGDONO) neste cluster";
+    const QString zip = backupDoSistema();
+    qvrtest::comoAdministrador(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(alvo.database, dono), &alvo);
+    // a cut past the half, at the end of a whole statement: outside every routine's body and every \if
+    const QByteArray script = ScriptProtecao().toUtf8();
+    qsizetype corte = 0;
+    {
+        int ses = 0;
+        qsizetype ini = 0;
+        QByteArray antes;
+        while (ini < script.size() && !corte) {
+            const qsizetype fim = script.indexOf('\n', ini);
+            if (fim < 0) break;
+            const QByteArray linha = script.mid(ini, fim - ini);
+            if (linha.startsWith("\\if")) ++ses;
+            if (linha.startsWith("\\endif")) --ses;
+            if (fim > script.size() / 2 && ses == 0 && linha.endsWith(';')) {
+                const QByteArray feito = script.left(fim + 1);
+                if (feito.count("$$") % 2 == 0 && feito.count("$f$") % 2 == 0 && feito.count("$c$") % 2 == 0) corte = fim + 1;
+            }
+            ini = fim + 1;
+        }
+    }
+    ASSERT_GT(corte, 0);
+    std::optional<qvrtest::DiscoCheio> cheio;
+    OpcoesRestauracao o;
+    o.conexao = conexao(alvo);
+    o.conexao.usuario = dono;
+    o.conexao.senha = senhaDono;
+    o.papelEstacoes = alvo.user;
+    o.arquivo = zip;
+    o.pastaDados = dados;
+    o.esquema = exigidas();
+    o.progresso = [&](const QString& p) {
+        if (p == QStringLiteral("Protegendo o banco de dados restaurado..."))
+            cheio.emplace(static_cast<rlim_t>(corte));
+        else
+            cheio.reset();
+    };
+    const ResultadoRestauracao r = RestaurarBanco(o);
+    cheio.reset();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("A proteção do banco de dados não pôde ser gravada em %1. Verifique se a pasta "
+                                                     "existe, se há permissão de gravação nela e espaço livre no disco.")
+                                          .arg(PastaBackup(dados))))
+        << r.mensagem.toStdString();
+    EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+}
+
 // A backup made by the stations holds no password hash (they may not read one): restored by the
 // owner, each user keeps the password the database in use had for it; a user that database lacks
 // has none, and the login says an administrator must set it.

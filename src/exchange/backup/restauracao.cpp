@@ -355,8 +355,13 @@ QString Restauracao::protegerNovo(const QString& novo)
     const QString script = ScriptProtecao();
     if (script.isEmpty()) return QStringLiteral("A proteção do banco de dados (protecao-loja.sql) não veio com o programa.");
     QTemporaryFile arq(QDir(PastaBackup(o_.pastaDados)).filePath(QStringLiteral("protecao-XXXXXX.sql")));
-    if (!arq.open() || arq.write(script.toUtf8()) < 0 || !arq.flush())
-        return QStringLiteral("A proteção do banco de dados não pôde ser gravada em %1.").arg(PastaBackup(o_.pastaDados));
+    // A write this large goes to the disk at once, and one the disk cut short returns fewer bytes with no
+    // error: psql would run the part written, and leave the rest of the protection undone, as success.
+    const QByteArray texto = script.toUtf8();
+    if (!arq.open() || arq.write(texto) != texto.size() || !arq.flush())
+        return QStringLiteral("A proteção do banco de dados não pôde ser gravada em %1. Verifique se a pasta existe, se há "
+                              "permissão de gravação nela e espaço livre no disco.")
+            .arg(PastaBackup(o_.pastaDados));
     QStringList args = o_.conexao.Argumentos();
     args << QStringLiteral("-X") << QStringLiteral("-q") << QStringLiteral("-v") << QStringLiteral("ON_ERROR_STOP=1")
          << QStringLiteral("-v") << QStringLiteral("papel=") + o_.papelEstacoes << QStringLiteral("-v")
