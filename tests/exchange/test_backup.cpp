@@ -1178,6 +1178,34 @@ TEST_F(Restauracao, PeloDonoORestauradoJaVemProtegido)
     QSqlDatabase::removeDatabase(QStringLiteral("rest_dono_v"));
 }
 
+// The restore's lists of the backup's items cut by a full disk: told as the disk's, the backup not
+// blamed ("O backup não pôde ser lido"), the database in use as it was.
+TEST_F(Restauracao, ListaQueODiscoNaoComportaNaoCulpaOBackup)
+{
+    const QString zip = backupDoSistema();
+    std::optional<qvrtest::DiscoCheio> cheio;
+    OpcoesRestauracao o;
+    o.conexao = conexao(alvo);
+    o.arquivo = zip;
+    o.pastaDados = dados;
+    o.esquema = exigidas();
+    o.progresso = [&](const QString& p) {
+        if (p == QStringLiteral("Restaurando o backup..."))
+            cheio.emplace(1000);
+        else
+            cheio.reset();
+    };
+    const ResultadoRestauracao r = RestaurarBanco(o);
+    cheio.reset();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("A lista do backup não pôde ser gravada em %1; o banco de dados em uso não foi "
+                                                     "alterado. Verifique se a pasta existe, se há permissão de gravação nela e "
+                                                     "espaço livre no disco.")
+                                          .arg(PastaBackup(dados))))
+        << r.mensagem.toStdString();
+    EXPECT_EQ(intacto(), QStringLiteral("42/0"));
+}
+
 // The protection's script cut by a full disk where a statement ends: psql ran the part written, the
 // rest of the protection was left undone and the restore told as done. It is refused, naming the
 // folder and what to check, and the database in use stays.

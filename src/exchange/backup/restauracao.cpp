@@ -2,6 +2,7 @@
 
 #include "exchange/backup/arquivo_zip.h"
 #include "exchange/backup/backup.h"
+#include "platform/gravacao_inteira.h"
 #include "platform/inifile.h"
 #include "platform/nome_conexao.h"
 
@@ -1222,14 +1223,19 @@ ResultadoRestauracao Restauracao::Rodar()
         bool gravadas = l.Ok();
         for (int i = 0; i < 2 && gravadas; ++i) {
             QFile f(listas[i]);
+            // every byte counted: a list the disk cut short would be read as the backup's fault
+            const QByteArray texto = itens[i].join(u'\n').toUtf8() + '\n';
             gravadas = CriarApenasDono(listas[i]) && f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                       f.write(itens[i].join(u'\n').toUtf8() + '\n') >= 0;
+                       f.write(texto) == texto.size() && platform::TudoNoDisco(f);
         }
         if (!gravadas) {
             descartarNovo();
+            const QString verifique =
+                l.Ok() ? QStringLiteral(" Verifique se a pasta existe, se há permissão de gravação nela e espaço livre no disco.")
+                       : QString();
             return falha(QStringLiteral("A lista do backup não pôde ser gravada em %1; o banco de dados em uso não foi alterado.")
                              .arg(pasta) +
-                         u'\r' + l.erros.trimmed() + guardado);
+                         verifique + u'\r' + l.erros.trimmed() + guardado);
         }
     }
     if (const QString m = conferirComandos(a.dump, como, listas); !m.isEmpty()) {
