@@ -429,6 +429,38 @@ TEST_F(FormasRecebimento, LetraNoCodigoAbreAPesquisaDoCliente)
     EXPECT_TRUE(caixas.shown().empty()) << caixas.last().text.toStdString();
 }
 
+// "Imprimir Extrato" answered Yes (the page printer): the statement as a report of the customer's open
+// titles, each at its whole instalment value, under the shop and the customer, with their sum.
+TEST_F(FormasRecebimento, ExtratoNaImpressoraMultifuncionalEUmRelatorio)
+{
+    funcoes::ExecuteSQL(QStringLiteral("DELETE FROM parametros_nota; INSERT INTO parametros_nota (estacao, loja, "
+                                       "emitente_nomefantasia, emitente_logradouro, emitente_numero, emitente_bairro, "
+                                       "emitente_cidade, emitente_uf, emitente_telefone) VALUES (1, 1, 'LOJA DO ZE', 'RUA A', "
+                                       "'10', 'CENTRO', 'LAGES', 'SC', '4933330000'); UPDATE receber SET valor_t_parc = 20 "
+                                       "WHERE abc = '2/2'"),
+                        conexaoRec());
+    platform::ScriptedMessageBox caixas;
+    report::HostSaidaRoteiro saida;
+    menu.entradas.at(kMenuRecebimento)();
+    TFrmRecebimentoConta* f = FrmRecebimentoConta;
+    ASSERT_NE(f, nullptr);
+    teclas(f->codigo_cliente, "1");
+    f->abrir_conta->click();
+    caixas.answer(true);
+    f->imprimir_extrato->click();
+    ASSERT_EQ(saida.visualizados.size(), 1u);
+    const QStringList t = saida.visualizados[0].textos();
+    for (const char* x : {"LOJA DO ZE", "EXTRATO DEBITO", "RUA A,10 - CENTRO - LAGES/SC", "4933330000", "1/2", "2/2", "100,00",
+                          "70,00", "170,00"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(x))) << x << "\n" << t.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const QString& x) { return x.startsWith(QStringLiteral("Cliente: 1 - ")); }))
+        << t.join(QLatin1Char('|')).toStdString();
+    // answered No: the text voucher of the receipt printer, no report
+    caixas.answer(false);
+    f->imprimir_extrato->click();
+    EXPECT_EQ(saida.visualizados.size(), 1u);
+}
+
 TEST_F(FormasRecebimento, OQueComprouMostraAVendaDoTitulo)
 {
     funcoes::ExecuteSQL(QStringLiteral("DELETE FROM vendas2; DELETE FROM vendas3; DELETE FROM vendas6; DELETE FROM vendas1 "

@@ -6,6 +6,8 @@
 #include "cash/funcoes_caixa.h"
 #include "cash/recebimento/comprovantes_recebimento.h"
 #include "cash/recebimento/ui/frm_venda_titulo.h"
+#include "platform/report/saida.h"
+#include "sales/receipts/extrato_conta.h"
 #include "sales/receipts/ui/frm_pagamento_recebimento.h"
 #include "shell/estacao.h"
 #include "shell/funcoes_sql.h"
@@ -585,7 +587,26 @@ void TFrmRecebimentoConta::imprimirRecibo(int lancamento, const std::vector<Titu
 void TFrmRecebimentoConta::ImprimirExtratoClick()
 {
     if (titulos.empty()) return;
-    if (funcoes::Pergunta(QStringLiteral("Deseja imprimir na impressora multifuncional?"))) return;
+    if (funcoes::Pergunta(QStringLiteral("Deseja imprimir na impressora multifuncional?"))) {
+        // the statement as a report, on the page printer
+        const EmpresaRecibo emp = EmpresaRecibo::Ler(db_);
+        DadosExtratoConta d;
+        d.codigoCliente = codigo_cliente->text().toInt();
+        d.nomeCliente = nome_cliente->text();
+        d.codigoVendedor = codigo_vendedor->text().trimmed().toInt();
+        d.nomeVendedor = nome_vendedor->text();
+        d.empresa = emp.nomeFantasia;
+        d.endereco = emp.logradouro + QStringLiteral(",") + emp.numero + QStringLiteral(" - ") + emp.bairro +
+                     QStringLiteral(" - ") + emp.cidade + QStringLiteral("/") +
+                     UFuncoesCaixa::LinhaParametros::Ler(QStringLiteral("parametros_nota"), db_)
+                         .Texto(QStringLiteral("emitente_uf"));
+        d.telefone = emp.telefone;
+        d.agora = UFuncoesCaixa::RelogioNegocio::Agora();
+        auto r = RelatorioExtratoConta(db_, d);
+        report::ConfiguracaoSaida cfg;
+        report::executar(*r, cfg);
+        return;
+    }
     if (parametros_.Texto(QStringLiteral("impressora")).left(2) != QLatin1String("04")) return;
     ClienteExtrato cliente;
     cliente.codigo = codigo_cliente->text().toInt();
