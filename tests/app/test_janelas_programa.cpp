@@ -527,6 +527,46 @@ TEST_F(Programa, LogoffComVendaAbertaPerguntaEAProximaLeituraEntra)
     janela->host = nullptr;
 }
 
+// A logoff with a sale open answered "back to it", with another child window in front of the sale
+// screen: the sale screen comes back in front and the scan typed next lands in the open sale.
+TEST_F(Programa, LogoffDeVoltaAVendaAProximaLeituraEntra)
+{
+    ProdutoComGtin(7702, "CHA LOGOFF", "3.20", "7891234567888");
+    CaixaAberto();
+    HostLogoff host;
+    ASSERT_TRUE(MostrarComHost(*janela, host));
+    const auto tela = TelaAberta;
+    const auto itens = [] { return ItensDoProduto(7702); };
+    janela->Executar(QStringLiteral("InclusoDeVendas1"));
+    processa();
+    ASSERT_NE(tela(), nullptr);
+    QTest::keyClicks(tela()->EditCodigoProduto(), QStringLiteral("7891234567888"));
+    QTest::keyClick(tela()->EditCodigoProduto(), Qt::Key_Return);
+    processa();
+    ASSERT_EQ(itens(), 1);
+    // another child window in front, its field with the cursor
+    auto* outra = new QWidget;
+    auto* campo = new QLineEdit(outra);
+    outra->setAttribute(Qt::WA_DeleteOnClose);
+    funcoes::MostrarNaAreaMdi(janela->Area(), outra);
+    campo->setFocus();
+    processa();
+    caixas.clear();
+    caixas.answer(true);  // back to the sale
+    janela->Executar(QStringLiteral("Logoff"));
+    processa();
+    ASSERT_GE(caixas.count(), 1);
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QTest::keyClicks(foco, QStringLiteral("7891234567888"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    processa();
+    EXPECT_EQ(campo->text(), QString());
+    EXPECT_EQ(itens(), 2);
+    funcoes::JanelaMdiDe(outra)->close();
+    janela->host = nullptr;
+}
+
 // The sale screen and the sale maintenance open filling the main window's area for a cashier as
 // for the manager, from the menu as each opens them.
 TEST_F(Programa, TelaDeVendasEManutencaoAbremMaximizadasParaOCaixa)

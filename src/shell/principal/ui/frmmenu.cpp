@@ -329,10 +329,8 @@ void TFrmMenu::registrarComandosDoSistema()
         const auto venda = host ? host->PerguntarVendaAberta() : HostMenu::VendaNoLogoff::Nenhuma;
         if (venda == HostMenu::VendaNoLogoff::Voltar) {
             if (QWidget* tela = FormAberto(QStringLiteral("TFrmInclusaoVendas"))) {
-                for (QMdiSubWindow* s : area_->subWindowList())
-                    if (s->isAncestorOf(tela)) area_->setActiveSubWindow(s);
-                tela->activateWindow();
-                tela->setFocus();
+                // in front with the cursor back in its field, the scan typed next its own
+                funcoes::TrazerAFrente(tela);
             } else {
                 Executar(QStringLiteral("InclusoDeVendas1"));
             }
