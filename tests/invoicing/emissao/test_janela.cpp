@@ -6,6 +6,7 @@
 
 #include "invoicing/emissao/ui/frm_emitir_nfe.h"
 #include "platform/messagebox.h"
+#include "shell/ui/janela_mdi.h"
 #include "support/balconista.h"
 #include "support/proxy_commit.h"
 
@@ -16,6 +17,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -357,6 +360,49 @@ TEST_F(EmissaoJanela, FormularioDaGerenciaDevolveOPedidoAoFechar)
     formulario.Aberto()->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(formulario.Aberto(), nullptr);
+}
+
+// The one instance open behind the desk (both child windows of the main window), asked again by the
+// desk's "Emitir": it comes in front, and the key typed next is its own, not the desk's.
+TEST_F(EmissaoJanela, FormularioAbertoAtrasDaGerenciaVemParaAFrente)
+{
+    platform::ScriptedMessageBox caixas;
+    QMdiArea area;
+    area.resize(1200, 700);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    FormularioEmissaoNFe formulario([this] { return nota(1); },
+                                    [&area](QWidget* w) {
+                                        if (QMdiSubWindow* j = funcoes::MostrarNaAreaMdi(&area, w)) j->showMaximized();
+                                    },
+                                    [](bool) {});
+    ASSERT_TRUE(formulario.AbrirVazio());
+    TFrmEmitirNFE* f = formulario.Aberto();
+    ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(funcoes::JanelaMdiDe(f));
+    // the desk in front, its field with the cursor
+    auto* gerencia = new QWidget;
+    auto* campo = new QLineEdit(gerencia);
+    gerencia->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* janelaGerencia = funcoes::MostrarNaAreaMdi(&area, gerencia);
+    campo->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(area.activeSubWindow(), janelaGerencia);
+    ASSERT_TRUE(formulario.AbrirVazio());
+    QApplication::processEvents();
+    EXPECT_EQ(formulario.Aberto(), f);
+    EXPECT_EQ(area.activeSubWindow(), funcoes::JanelaMdiDe(f));
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QTest::keyClicks(foco, QStringLiteral("7"));
+    EXPECT_EQ(campo->text(), QString());
+    caixas.answer(true);
+    janelaGerencia->close();
+    funcoes::JanelaMdiDe(f)->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The one instance left hidden (its window closed around it, or hidden by the program) is shown again

@@ -4,6 +4,7 @@
 #include "shell/mensagens.h"
 #include "shell/principal/ui/frmpesquisa.h"
 #include "shell/ui/editor_valor.h"
+#include "shell/ui/janela_mdi.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -1259,6 +1260,9 @@ TFrmEmitirNFE* FormularioEmissaoNFe::Abrir()
                 m_form->showMaximized();
             if (!m_form->isVisible())
                 m_form->show();
+        } else {
+            // open behind another window (the desk): in front, what is typed next its own
+            funcoes::TrazerAFrente(m_form);
         }
         return m_form;
     }
