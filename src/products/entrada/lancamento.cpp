@@ -7,6 +7,7 @@
 #include "products/entrada/calculos.h"
 #include "products/estoque.h"
 #include "shell/funcoes_sql.h"
+#include "shell/limites_colunas.h"
 
 #include <QStringList>
 
@@ -395,18 +396,86 @@ ValoresProduto valoresProduto(const Item& it, const ProdutoLancamento& p, const 
     return v;
 }
 
+// The first figure, either sign, a numeric column no longer holds; none when it has no bound.
+std::optional<Decimal> limiteDaColuna(QSqlDatabase db, const QString& tabela, const QString& coluna)
+{
+    const funcoes::LimiteColuna l = funcoes::LimiteDe(db, tabela, coluna);
+    if (!l.Numerico() || l.digitos <= 0 || l.digitos > 18) return std::nullopt;
+    int64_t limite = 1;
+    for (int i = 0; i < l.digitos; ++i) limite *= 10;
+    return Decimal::fromInt(limite);
+}
+
+bool foraDoLimite(const std::optional<Decimal>& limite, Decimal valor)
+{
+    return limite && (valor.isNegative() ? -valor : valor) >= *limite;
+}
+
+// A stock, a size's or a lot's, that its column cannot hold would end the posting in the server's
+// overflow: told by the product and the figures before anything of the products is written. The
+// stocks are the locked rows', each product's items and rows added in the order they go in.
+void conferirEstoquesCabem(QSqlDatabase db, const RevisaoEntrada& rev,
+                           const std::map<qint64, ProdutoLancamento>& produtos, const pgdireto::Resultado& celulas)
+{
+    const auto recusa = [](qint64 codigo, const QString& nome, const QString& onde, Decimal atual, Decimal traz,
+                           Decimal limite) {
+        return EEntrada(QStringLiteral("Produto: %1 - %2 tem %3 %4 e esta entrada traz %5: passaria a %6, fora do limite "
+                                       "(deve ser menor que %7). Confira a quantidade e o estoque, operação cancelada!")
+                            .arg(QString::number(codigo), nome, onde, atual.toShortString(u','), traz.toShortString(u','),
+                                 (atual + traz).toShortString(u','), limite.toStringBR(0, true)));
+    };
+    std::map<qint64, QString> nomes;
+    const std::optional<Decimal> limiteEstoque = UFuncoesProdutos::LimiteEstoque(db);
+    std::map<qint64, Decimal> somasEstoque;
+    for (const Item* it : emOrdemDeCodigo(rev.itens)) {
+        nomes.try_emplace(it->codigoProduto, it->nomeProduto);
+        const auto p = produtos.find(it->codigoProduto);
+        if (p == produtos.end()) continue;
+        Decimal& soma = somasEstoque[it->codigoProduto];
+        soma += UFuncoesProdutos::QuantidadeEstoque(it->qtd);
+        if (foraDoLimite(limiteEstoque, p->second.estoque + soma))
+            throw recusa(it->codigoProduto, it->nomeProduto, QStringLiteral("estoque"), p->second.estoque, soma,
+                         *limiteEstoque);
+    }
+    const std::optional<Decimal> limites[] = {limiteDaColuna(db, QStringLiteral("produto_grade"), QStringLiteral("qtd")),
+                                              limiteDaColuna(db, QStringLiteral("produto_lote"), QStringLiteral("qtd"))};
+    // by product and cell: the size's colour and size, or the lot
+    std::map<std::pair<qint64, QString>, Decimal> somas;
+    for (const auto& l : celulas.linhas) {
+        const qint64 codigo = l[0] ? l[0]->toLongLong() : 0;
+        const auto nome = nomes.find(codigo);
+        if (nome == nomes.end()) continue;  // rows of no item do not go in
+        const bool grade = *l[1] == QLatin1String("G");
+        const QString onde = grade ? QStringLiteral("na grade (cor %1, tamanho %2)").arg(*l[2], *l[3])
+                                   : QStringLiteral("no lote \"%1\"").arg(l[4].value_or(QString()).left(20));
+        Decimal& soma = somas[{codigo, onde}];
+        soma += decimalLanc(l[6]);
+        const Decimal atual = decimalLanc(l[9]);
+        const auto& limite = limites[grade ? 0 : 1];
+        if (foraDoLimite(limite, atual + soma)) throw recusa(codigo, nome->second, onde, atual, soma, *limite);
+    }
+}
+
 void lancarProdutos(QSqlDatabase db, RevisaoEntrada& rev, const ConfiguracaoEntrada& cfg, const ContextoEntrada& ctx)
 {
     const Cabecalho& c = rev.cab;
     auto produtos = travarProdutos(db, rev.itens);
     UFuncoesProdutos::ServicoEstoque estoque(db, {ctx.usuarioEstoque, ctx.codigoUsuario, ctx.formulario});
+    // each row with the stock of the size or lot it goes into (the first row of its key, as the
+    // posting adds to it)
     const auto grades = pgdireto::Executa(
         db,
-        QStringLiteral("SELECT codigo_produto, 'G', COALESCE(codigo_cor, 0), COALESCE(codigo_tamanho, 0), NULL, NULL, "
-                       "qtd, NULL, pk FROM entrad_grade WHERE numero = $1::integer UNION ALL SELECT codigo_produto, "
-                       "'L', 0, 0, lote, validade, qtd, guia_trafego_entrada, pk FROM entrad_lote WHERE numero = "
+        QStringLiteral("SELECT g.codigo_produto, 'G', COALESCE(g.codigo_cor, 0), COALESCE(g.codigo_tamanho, 0), NULL, NULL, "
+                       "g.qtd, NULL, g.pk, (SELECT COALESCE(p.qtd, 0) FROM produto_grade p WHERE p.codigo_produto = "
+                       "g.codigo_produto AND COALESCE(p.codigo_cor, 0) = COALESCE(g.codigo_cor, 0) AND "
+                       "COALESCE(p.codigo_tamanho, 0) = COALESCE(g.codigo_tamanho, 0) ORDER BY p.pk LIMIT 1) FROM "
+                       "entrad_grade g WHERE g.numero = $1::integer UNION ALL SELECT l.codigo_produto, 'L', 0, 0, "
+                       "l.lote, l.validade, l.qtd, l.guia_trafego_entrada, l.pk, (SELECT COALESCE(p.qtd, 0) FROM "
+                       "produto_lote p WHERE p.codigo_produto = l.codigo_produto AND COALESCE(p.lote, '') = "
+                       "left(COALESCE(l.lote, ''), 20) ORDER BY p.pk LIMIT 1) FROM entrad_lote l WHERE l.numero = "
                        "$1::integer ORDER BY 1, 2, 9"),
         {numLanc(c.numero)});
+    conferirEstoquesCabem(db, rev, produtos, grades);
     std::map<qint64, std::vector<const std::vector<Valor>*>> celulas;
     for (const auto& l : grades.linhas) celulas[l[0] ? l[0]->toLongLong() : 0].push_back(&l);
     // Every item's statements, in item order as always, travel together: the stock a product's next

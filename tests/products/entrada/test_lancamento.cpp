@@ -805,3 +805,48 @@ TEST_F(LancamentoEntrada, PesagemAlemDaColunaDizOCampo)
     EXPECT_EQ(valorEnt(QStringLiteral("SELECT string_agg(descricao || ':' || valor::text, ',') FROM entrad_pesagens")).toString(),
               QStringLiteral("CAMINHAO:1200.500"));
 }
+
+// A posting that would take a product's stock, or the stock of a size or lot it brings, past what the
+// column holds (the product on two items, or a row, whose figures each fit) is refused naming the
+// product and the figures, nothing written; it ended in the server's overflow text. Up to the
+// column's last figure it is posted.
+TEST_F(LancamentoEntrada, EstoqueQuePassariaDaColunaRecusado)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<Item> itens;
+        std::function<void(int)> linhas;
+        QString recusa;  // empty: posted
+    };
+    const QString fim = QStringLiteral(". Confira a quantidade e o estoque, operação cancelada!");
+    const Caso casos[] = {
+        {"estoque em dois itens", {itemEnt(1, "6", "5"), itemEnt(1, "4.5", "5")}, [](int) {},
+         QStringLiteral("Produto: 1 - PRODUTO 1 tem estoque 999999990 e esta entrada traz 10,5: passaria a 1000000000,5, "
+                        "fora do limite (deve ser menor que 1.000.000.000)") + fim},
+        {"grade", {itemEnt(2, "2", "20")}, [](int n) { IncluirGrade(bancoEnt(), n, {2, 1, 2, D("2")}); },
+         QStringLiteral("Produto: 2 - PRODUTO 2 tem na grade (cor 1, tamanho 2) 999999 e esta entrada traz 2: passaria a "
+                        "1000001, fora do limite (deve ser menor que 1.000.000)") + fim},
+        {"lote", {itemEnt(2, "1", "20")},
+         [](int n) { IncluirLote(bancoEnt(), n, {2, QStringLiteral("L9"), QDate(2027, 1, 1), D("1"), QString()}); },
+         QStringLiteral("Produto: 2 - PRODUTO 2 tem no lote \"L9\" 99999999 e esta entrada traz 1: passaria a 100000000, "
+                        "fora do limite (deve ser menor que 100.000.000)") + fim},
+        {"até o último algarismo", {itemEnt(1, "9.99999", "5")}, [](int) {}, {}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produto_lote; DELETE FROM produto_grade; DELETE FROM produtos_estoque; "
+                                           "UPDATE produtos SET estoque = 999999990 WHERE codigo = 1; INSERT INTO "
+                                           "produto_grade (codigo_produto, codigo_cor, codigo_tamanho, qtd) VALUES (2, 1, 2, "
+                                           "999999); INSERT INTO produto_lote (codigo_produto, lote, qtd) VALUES (2, 'L9', "
+                                           "99999999)"),
+                            bancoEnt());
+        const int n = entrada(QStringLiteral("P"), "0", k.itens);
+        k.linhas(n);
+        if (!k.recusa.isEmpty()) {
+            esperaRecusa(n, ConfiguracaoEntrada{}, k.recusa);
+            continue;
+        }
+        LancarEntrada(bancoEnt(), n, ConfiguracaoEntrada{}, contextoEnt());
+        EXPECT_EQ(qtdEnt(QStringLiteral("SELECT estoque FROM produtos WHERE codigo = 1")), D("999999999.99999"));
+    }
+}
