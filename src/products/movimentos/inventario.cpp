@@ -182,12 +182,26 @@ int Inventario::Finalizar(int contagem)
         descricao = travar(contagem);
         const pgdireto::Resultado r = pgdireto::Executa(
             m_db,
-            QStringLiteral("SELECT codigo_produto, SUM(qtd) FROM tab_programacao_inventario_itens WHERE "
-                           "id_programacao_inventario = $1::integer GROUP BY codigo_produto ORDER BY codigo_produto"),
+            QStringLiteral("SELECT i.codigo_produto, SUM(i.qtd), count(*), COALESCE(min(p.nome), ''), "
+                           "bool_or(p.codigo IS NOT NULL) FROM "
+                           "tab_programacao_inventario_itens i LEFT JOIN produtos p ON p.codigo = i.codigo_produto WHERE "
+                           "i.id_programacao_inventario = $1::integer GROUP BY i.codigo_produto ORDER BY i.codigo_produto"),
             {QString::number(contagem)});
+        // entries of one product that each fit but add up to more than the stock holds would end the
+        // finalisation in the server's overflow: told by the product and its figures, nothing changed
+        const std::optional<Decimal> limite = UFuncoesProdutos::LimiteEstoque(m_db);
         std::vector<std::pair<qint64, Decimal>> contados;
         contados.reserve(r.linhas.size());
-        for (const auto& l : r.linhas) contados.emplace_back(l[0]->toLongLong(), Decimal::fromString(*l[1]));
+        for (const auto& l : r.linhas) {
+            const Decimal soma = UFuncoesProdutos::QuantidadeEstoque(Decimal::fromString(*l[1]));
+            if (limite && l[4] == QStringLiteral("t") && (soma.isNegative() ? -soma : soma) >= *limite)
+                throw UFuncoesProdutos::EEstoque(
+                    QStringLiteral("O produto %1 (%2) tem %3 contagens no inventário nº %4 que somam %5, fora do limite do "
+                                   "estoque (deve ser menor que %6); nada foi finalizado. Confira a lista.")
+                        .arg(*l[0], l[3]->trimmed(), *l[2], QString::number(contagem), soma.toShortString(u','),
+                             limite->toStringBR(0, true)));
+            contados.emplace_back(l[0]->toLongLong(), soma);
+        }
         UFuncoesProdutos::ServicoEstoque servico(m_db, m_sessao);
         n = servico.DefinirContagem(contados, Motivo(contagem, descricao), Detalhe(contagem));
         pgdireto::Executa(m_db, QStringLiteral("UPDATE tab_programacao_inventario SET id_status = 3 WHERE id = $1::integer"),

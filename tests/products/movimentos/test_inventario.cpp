@@ -278,3 +278,42 @@ TEST_F(Contagem, ProgramacaoPeloCadastro)
 }
 
 }  // namespace
+
+// Entries of one product that each fit but add up to more than the stock holds (two counters each
+// reading a large figure) are told at the finalisation by the product and the sum, nothing changed
+// and the count still open; it ended in the server's overflow text. Up to the column's last figure
+// the count is finished.
+TEST_F(Contagem, ContagensQueSomamMaisQueOEstoqueRecusadas)
+{
+    produto(1, QStringLiteral("3"));
+    produto(2, QStringLiteral("4"));
+    movimentos::Inventario inv(banco(), sessao());
+    const int id = programar(inv);
+    const auto lancar = [&](const char* qtd) {
+        const EntradaInventario e =
+            inv.Lancar(id, QStringLiteral("2"), Decimal::fromString(QString::fromLatin1(qtd)), QDateTime::currentDateTime());
+        EXPECT_TRUE(e.gravada) << e.mensagem.toStdString();
+        return e;
+    };
+    lancar("600000000");
+    const EntradaInventario segunda = lancar("400000000.5");
+    try {
+        inv.Finalizar(id);
+        ADD_FAILURE() << "finalizado";
+    } catch (const UFuncoesProdutos::EEstoque& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O produto 2 (PRODUTO 2) tem 2 contagens no inventário nº %1 que somam "
+                                              "1000000000,5, fora do limite do estoque (deve ser menor que 1.000.000.000); "
+                                              "nada foi finalizado. Confira a lista.")
+                                   .arg(id));
+    }
+    EXPECT_EQ(estoque(1), QStringLiteral("3"));
+    EXPECT_EQ(estoque(2), QStringLiteral("4"));
+    EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque"), 0);
+    EXPECT_NE(contar(QStringLiteral("SELECT id_status FROM tab_programacao_inventario WHERE id = %1").arg(id)), 3);
+
+    inv.ExcluirItem(id, segunda.id, 2, Decimal::fromString(QStringLiteral("400000000.5")));
+    lancar("399999999.99999");
+    EXPECT_EQ(inv.Finalizar(id), 2);
+    EXPECT_EQ(estoque(2), QStringLiteral("999999999.99999"));
+    EXPECT_EQ(estoque(1), QStringLiteral("0"));
+}
