@@ -198,6 +198,17 @@ bool MovimentosExtra::mover(int lancamento, bool lancar)
         mv.codigo = l[0]->toLongLong();
         mv.variacao = (tipo == QLatin1String("E")) == lancar ? qtd : -qtd;
         mv.motivo = lancar ? MotivoLancamento(lancamento) : MotivoEstorno(lancamento);
+        // a stock the column cannot hold would end in the server's overflow: told by the product and
+        // its figures, nothing moved
+        if (const auto fora = UFuncoesProdutos::EstoqueQueNaoCabe(m_db, {{mv.codigo, mv.variacao}}))
+            throw UFuncoesProdutos::EEstoque(
+                QStringLiteral("O produto %1 (%2) tem estoque %3 e a movimentação nº %4 %5 %6: o estoque passaria a %7, "
+                               "fora do limite (deve ser menor que %8); nada foi %9.")
+                    .arg(QString::number(fora->codigo), fora->nome.trimmed(), fora->atual.toShortString(u','),
+                         QString::number(lancamento), fora->variacao.isNegative() ? QStringLiteral("retira") : QStringLiteral("traz"),
+                         (fora->variacao.isNegative() ? -fora->variacao : fora->variacao).toShortString(u','),
+                         fora->Novo().toShortString(u','), fora->limite.toStringBR(0, true),
+                         lancar ? QStringLiteral("lançado") : QStringLiteral("estornado")));
         UFuncoesProdutos::ServicoEstoque servico(m_db, m_sessao);
         servico.Movimentar(mv);
     });

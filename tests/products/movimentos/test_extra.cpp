@@ -251,3 +251,57 @@ TEST_F(Extra, LancamentoEEstornoCujaRespostaSePerdeSaoDadosComoFeitos)
 }
 
 }  // namespace
+
+// A post or a reversal that would take the stock past what its column holds (either sign) is refused
+// naming the product and the figures, the movement as it was and no history; it ended in the
+// server's overflow text. Up to the column's last figure it is posted.
+TEST_F(Extra, EstoqueQuePassariaDaColunaRecusado)
+{
+    struct Caso {
+        const char* nome;
+        const char* estoque;   // when the movement is posted or reversed
+        const char *qtd, *tipo;
+        bool estornar;         // posted at stock 0, then reversed
+        const char* recusa;    // empty: done
+    };
+    const Caso casos[] = {
+        {"entrada", "999999990", "20", "E", false,
+         "O produto 1 (PRODUTO 1) tem estoque 999999990 e a movimentação nº %1 traz 20: o estoque passaria a 1000000010, "
+         "fora do limite (deve ser menor que 1.000.000.000); nada foi lançado."},
+        {"saída", "-999999990", "20", "S", false,
+         "O produto 1 (PRODUTO 1) tem estoque -999999990 e a movimentação nº %1 retira 20: o estoque passaria a "
+         "-1000000010, fora do limite (deve ser menor que 1.000.000.000); nada foi lançado."},
+        {"estorno de entrada", "-999999990", "20", "E", true,
+         "O produto 1 (PRODUTO 1) tem estoque -999999990 e a movimentação nº %1 retira 20: o estoque passaria a "
+         "-1000000010, fora do limite (deve ser menor que 1.000.000.000); nada foi estornado."},
+        {"até o último algarismo", "999999990", "9.9999", "E", false, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produtos_extra; DELETE FROM produtos_estoque; DELETE FROM produtos"),
+                            banco());
+        produto(1, c.estornar ? QStringLiteral("0") : QString::fromLatin1(c.estoque));
+        MovimentosExtra s = servico();
+        const int l = rascunho(s, 1, c.qtd, c.tipo);
+        if (c.estornar) {
+            ASSERT_TRUE(s.Lanca(l));
+            funcoes::ExecuteSQL(QStringLiteral("DELETE FROM produtos_estoque; UPDATE produtos SET estoque = %1")
+                                    .arg(QString::fromLatin1(c.estoque)),
+                                banco());
+        }
+        if (!*c.recusa) {
+            ASSERT_TRUE(s.Lanca(l));
+            EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QStringLiteral("999999999.9999"));
+            continue;
+        }
+        try {
+            c.estornar ? s.Estorna(l) : s.Lanca(l);
+            ADD_FAILURE() << "feito";
+        } catch (const UFuncoesProdutos::EEstoque& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.recusa).arg(l));
+        }
+        EXPECT_EQ(s.Ler(l)->lancado, c.estornar);
+        EXPECT_EQ(decimal("SELECT estoque FROM produtos WHERE codigo = 1").toShortString(), QString::fromLatin1(c.estoque));
+        EXPECT_EQ(contar("SELECT count(*) FROM produtos_estoque"), 0);
+    }
+}
