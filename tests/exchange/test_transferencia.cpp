@@ -584,3 +584,25 @@ TEST_F(Transferencia, RecebimentoQuePassariaOEstoqueDaColunaRecusado)
         }
     }
 }
+
+// A send that would take a product's negative stock past what the column holds is refused before the
+// stock moves or the file is written, naming the product and the figures; not the server's overflow.
+TEST_F(Transferencia, EnvioQuePassariaOEstoqueDaColunaNaoSai)
+{
+    ExecuteSQL(QStringLiteral("update produtos set estoque = -999999998 where codigo = 2"), lojaA);
+    UFuncoesProdutos::ServicoEstoque estA(lojaA, sessao());
+    const QString arquivo = tmp.filePath(QStringLiteral("negativo.txt"));
+    try {
+        EnviarTransferencia(estA, QStringLiteral("11.111.111/0001-11"), envio(), arquivo, kHoje);
+        ADD_FAILURE() << "enviada";
+    } catch (const ETransferencia& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("O produto 2 (FEIJÃO) tem estoque -999999998 e a transferência retira 3: o "
+                                              "estoque passaria a -1000000001, fora do limite (deve ser maior que "
+                                              "-1.000.000.000); nada foi enviado."));
+    }
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_EQ(texto(lojaA, QStringLiteral("select string_agg(estoque::numeric(14,3)::text, ',' order by codigo) from produtos")),
+              QStringLiteral("10.000,-999999998.000"));
+    EXPECT_EQ(texto(lojaA, QStringLiteral("select count(*) from transfere_produtos")), QStringLiteral("0"));
+    EXPECT_EQ(texto(lojaA, QStringLiteral("select count(*) from produtos_estoque")), QStringLiteral("0"));
+}

@@ -276,6 +276,16 @@ int EnviarTransferencia(UFuncoesProdutos::ServicoEstoque& estoque, const QString
         funcoes::EmTransacaoConferida(db, [&] {
             n = proximoNumero(db);
             primeira = 0;
+            // as on the receive: a stock the column cannot hold is told before any stock moves
+            std::vector<std::pair<qint64, Decimal>> saidas;
+            for (const LinhaTransferencia& l : linhas) saidas.emplace_back(l.codigo, Decimal() - l.qtd);
+            if (const auto fora = UFuncoesProdutos::EstoqueQueNaoCabe(db, saidas))
+                throw ETransferencia(QStringLiteral("O produto %1 (%2) tem estoque %3 e a transferência retira %4: o estoque "
+                                                    "passaria a %5, fora do limite (deve ser maior que -%6); nada foi "
+                                                    "enviado.")
+                                         .arg(QString::number(fora->codigo), fora->nome.trimmed(),
+                                              NumeroTransferencia(fora->atual), NumeroTransferencia(-fora->variacao),
+                                              NumeroTransferencia(fora->Novo()), fora->limite.toStringBR(0, true)));
             for (size_t i = 0; i < linhas.size(); ++i) {
                 const LinhaTransferencia& l = linhas[i];
                 UFuncoesProdutos::Movimento m;
