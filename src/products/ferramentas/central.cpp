@@ -251,6 +251,17 @@ int ConfirmarEntradas(UFuncoesProdutos::ServicoEstoque& servico, const std::vect
                                            "EXISTS (SELECT 1 FROM produtos p WHERE p.codigo = c.codigo_produto) ORDER BY "
                                            "c.codigo_produto, c.pk"),
                             {{QStringLiteral(":pPks"), pksConfirmadas}}, db);
+        // A stock the column cannot hold (a row's whole number may be larger than it) would end the
+        // confirmation in the server's overflow: told by the product and its figures, nothing changed.
+        std::vector<std::pair<qint64, Decimal>> entradas;
+        for (const LinhaConfere& l : ls) entradas.emplace_back(l.codigo, Decimal::fromInt(l.qtd));
+        if (const auto fora = UFuncoesProdutos::EstoqueQueNaoCabe(db, entradas))
+            throw ECentral(QStringLiteral("O produto %1 (%2) tem estoque %3 e os itens marcados trazem %4: o estoque passaria "
+                                          "a %5, fora do limite (deve ser menor que %6); nada foi lançado. Corrija a entrada "
+                                          "no servidor central ou arquive o item.")
+                               .arg(QString::number(fora->codigo), fora->nome.trimmed(), fora->atual.toShortString(u','),
+                                    fora->variacao.toShortString(u','), fora->Novo().toShortString(u','),
+                                    fora->limite.toStringBR(0, true)));
         // Name, cost, margin and price of a product's last row; its quantities summed into the order point.
         funcoes::ExecuteSQL(QStringLiteral("UPDATE produtos p SET nome = u.nome_produto, custo = u.custo, ml = u.ml, "
                                            "preco_vista = u.preco_vista, ponto_pedido = COALESCE(p.ponto_pedido, 0) + u.qtd, "

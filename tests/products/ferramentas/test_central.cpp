@@ -234,3 +234,43 @@ TEST_F(Central, HostDaLojaAtualDaEstacao)
     }
     ExecuteSQL(QStringLiteral("DELETE FROM parametros_nota WHERE estacao IN (41, 42)"), bancoLoja());
 }
+
+// Rows whose whole numbers would take a product's stock past what its column holds (the product
+// registered here or new) are refused naming the product and the figures, nothing changed; it
+// ended in the server's overflow text.
+TEST_F(Central, ConfirmacaoQuePassariaOEstoqueDaColunaNaoMudaNada)
+{
+    struct Caso {
+        const char* qtds;  // of 500 (new here) and 501 (stock 3)
+        const char* recusa;
+    };
+    const Caso casos[] = {
+        {"UPDATE confereentradas SET qtd = CASE codigo_produto WHEN 500 THEN 4 ELSE 999999999 END",
+         "O produto 501 (VELHA) tem estoque 3 e os itens marcados trazem 999999999: o estoque passaria a 1000000002, fora "
+         "do limite (deve ser menor que 1.000.000.000); nada foi lançado. Corrija a entrada no servidor central ou arquive "
+         "o item."},
+        {"UPDATE confereentradas SET qtd = CASE codigo_produto WHEN 500 THEN 1500000000 ELSE 2 END",
+         "O produto 500 (CAMISA NOVA) tem estoque 0 e os itens marcados trazem 1500000000: o estoque passaria a "
+         "1500000000, fora do limite (deve ser menor que 1.000.000.000); nada foi lançado. Corrija a entrada no servidor "
+         "central ou arquive o item."},
+    };
+    ferramentas::BaixarEntradas(bancoLoja(), bancoCentral(), kCnpjCentral, QDate(2021, 8, 3));
+    std::vector<int> pks;
+    for (const QString& s : textoCentral(QStringLiteral("SELECT string_agg(pk::text, ',') FROM confereentradas")).split(QLatin1Char(',')))
+        pks.push_back(s.toInt());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.qtds);
+        ExecuteSQL(QString::fromLatin1(c.qtds), bancoLoja());
+        try {
+            ferramentas::ConfirmarEntradas(servico, pks, QDate(2026, 2, 1));
+            ADD_FAILURE() << "confirmada";
+        } catch (const ferramentas::ECentral& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.recusa));
+        }
+        EXPECT_EQ(textoCentral(QStringLiteral("SELECT string_agg(codigo || '=' || estoque::numeric(14,0) || '/' || "
+                                              "ponto_pedido::numeric(14,0) || '/' || nome, ',' ORDER BY codigo) FROM produtos")),
+                  QStringLiteral("501=3/1/VELHA"));
+        EXPECT_EQ(textoCentral(QStringLiteral("SELECT count(*) FROM produtos_estoque")), QStringLiteral("0"));
+        EXPECT_EQ(textoCentral(QStringLiteral("SELECT count(*) FROM confereentradas WHERE conferido")), QStringLiteral("0"));
+    }
+}
