@@ -100,6 +100,12 @@ TEST_F(Formularios, CustoForaDaMoedaNaoParaOsCalculos)
     tecla(linha(f, "custo"), Qt::Key_Return);
     digitar(linha(f, "ml"), QStringLiteral("20097"));
     EXPECT_TRUE(f.EmEdicao());
+    // the interest typed over such a cash price: its term price is past any division
+    linha(f, "preco_vista")->setText(QStringLiteral("706669343322221"));
+    digitar(linha(f, "juros"), QStringLiteral("67834"));
+    EXPECT_TRUE(f.EmEdicao());
+    EXPECT_TRUE(caixas.shown().empty());
+    for (const char* c : {"juros", "preco_vista"}) linha(f, c)->clear();
     for (const char* c : {"custo", "ml"}) linha(f, c)->clear();
     digitar(linha(f, "ml"), QStringLiteral("30"));
     digitar(linha(f, "custo"), QStringLiteral("10"));

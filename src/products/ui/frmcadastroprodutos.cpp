@@ -1720,7 +1720,14 @@ void TFrmCadastroProdutos::recalcular(const QString& campo, bool saiu)
     precos::Precos p{decimalDoCampo(QStringLiteral("custo")), decimalDoCampo(QStringLiteral("ml")),
                      decimalDoCampo(QStringLiteral("preco_vista")), decimalDoCampo(QStringLiteral("juros")),
                      decimalDoCampo(QStringLiteral("preco_prazo")), decimalDoCampo(QStringLiteral("preco_sugerido"))};
-    const precos::Precos n = precos::Recalcula(p, *e, m_param.calcularMl);
+    precos::Precos n;
+    try {
+        n = precos::Recalcula(p, *e, m_param.calcularMl);
+    } catch (const std::overflow_error&) {
+        // figures no division or money can work out (a barcode read into the cost, then the interest
+        // typed): the prices stay as they are, for the save to name the field past its column
+        return;
+    }
     // set back however the writing ends: left on, no price would follow the fields again
     struct Recalculando {
         bool& em;
